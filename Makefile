@@ -1,0 +1,38 @@
+# Entry points: `make run` builds and starts the program, `make test` builds and runs
+# every test. Both install missing Debian packages first.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+CTEST_ARGS ?=
+
+# Tests need an X server for the GUI tier; use a private Xvfb when none is set.
+ifeq ($(DISPLAY),)
+XRUN := xvfb-run -a -s '-screen 0 1280x1024x24'
+endif
+
+.PHONY: run test build deps asan-test fuzz clean
+
+deps:
+	./scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	cd $(BUILD)/bin && ./orvane
+
+test: build
+	cd $(BUILD) && $(XRUN) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan-test: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BENCHMARKS=OFF
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -L 'unit|gl'
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

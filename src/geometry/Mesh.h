@@ -1,0 +1,27 @@
+#pragma once
+
+#include "geometry/Polygon.h"
+#include "geometry/Vertex.h"
+
+// Vertices and polygons indexing them; owns both arrays.
+class CMesh {
+public:
+    int vertexCount = 0;
+    CVertex* vertices = nullptr;
+    int polygonCount = 0;
+    CPolygon* polygons = nullptr;
+
+    CMesh() {}
+    CMesh(const CMesh&) = delete;
+    CMesh& operator=(const CMesh&) = delete;
+    virtual ~CMesh();
+
+    // Creates both arrays; polygon i gets index i, and with defaultColor hasColor and white.
+    void Allocate(int vertexCount, int polygonCount, bool defaultColor);
+    void Free();
+    void ComputePlanes();
+    // The 8-vertex, 6-face coloured cube of edge 2 (planes not computed).
+    void BuildCube();
+    // The 18-vertex, 32-triangle ball; planes computed.
+    void BuildSphere(float radius, const CColor* polygonColor);
+};

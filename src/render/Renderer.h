@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+
+#include "math/Color.h"
+#include "math/ObjectFrame.h"
+#include "math/Vector.h"
+
+class CDecalSet;
+class CGlSurface;
+class CLightList;
+class CMesh;
+class CPolygon;
+class CTexture;
+class CVertex;
+
+// The drawing interface. Every operation of the base class does nothing (or returns a
+// neutral value) so that a renderer can implement a subset. Angles are in degrees.
+class CRenderer {
+public:
+    virtual ~CRenderer() {}
+
+    // 0 = no API; the OpenGL renderer returns 1.
+    virtual int GetApiType() { return 0; }
+    virtual void Initialize(CGlSurface* /*window*/) {}
+    virtual void SetFieldOfView(float /*fov*/) {}
+    virtual void SetPerspective(float /*fov*/, float /*zNear*/, float /*zFar*/) {}
+    // rgb: red in bits 0-7, green 8-15, blue 16-23.
+    virtual void Clear(uint32_t /*rgb*/) {}
+    virtual void PushMatrix() {}
+    virtual void PopMatrix() {}
+    virtual void LoadIdentity() {}
+    virtual void Translate(float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void Scale(float /*x*/, float /*y*/, float /*z*/) {}
+    virtual void Rotate(float /*angle*/, float /*x*/, float /*y*/, float /*z*/) {}
+    // The camera frame recovered from the current model-view matrix.
+    virtual CObjectFrame GetViewFrame() { return CObjectFrame(); }
+    virtual void BeginScene() {}
+    virtual void DrawSampleTriangle() {}
+    virtual void EndScene() {}
+    virtual void Present() {}
+    virtual void Shutdown() {}
+    virtual void ApplyObjectFrame(const CObjectFrame* /*frame*/) {}
+    virtual void ApplyCameraFrame(const CObjectFrame* /*frame*/) {}
+    // Camera-space point to view pixels; false behind, too close or far off screen.
+    virtual bool ProjectToScreen(const CVector* /*point*/, int* /*x*/, int* /*y*/) { return false; }
+    // Unit world direction of the ray through a view pixel (from the top-left corner).
+    virtual CVector ScreenToWorldDirection(int /*x*/, int /*y*/) { return CVector(); }
+    virtual void DrawBlendedQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*first*/, CTexture* /*second*/,
+                                 int /*mode*/) {}
+    virtual void DrawQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*texture*/) {}
+    virtual void DrawMesh(const CMesh* /*mesh*/, const CColor* /*tint*/, int /*alpha*/) {}
+    virtual void DrawPolygons(const CPolygon* /*polygons*/, int /*count*/, const CVertex* /*vertices*/,
+                              const CColor* /*tint*/, int /*alpha*/, CTexture** /*lightmaps*/,
+                              CDecalSet* /*decalSets*/, bool /*ordinaryPass*/, CLightList* /*lights*/,
+                              CTexture* /*lightmapOverride*/, const CObjectFrame* /*lightFrame*/) {}
+    virtual void EnableDepth(bool /*on*/) {}
+    virtual void EnableDepthWrite(bool /*on*/) {}
+    virtual void SetFrontFaceClockwise(bool /*clockwise*/) {}
+    virtual bool IsFrontFaceClockwise() { return true; }
+    virtual void EnableStencil(bool /*on*/) {}
+    virtual void StencilWrite(uint8_t /*ref*/) {}
+    virtual void StencilEqual(uint8_t /*ref*/) {}
+    virtual void StencilIncrement(uint8_t /*ref*/, bool /*alsoOnDepthFail*/) {}
+    virtual void StencilDecrement(uint8_t /*ref*/, bool /*alsoOnDepthFail*/) {}
+    virtual void EnableColorWrite(bool /*on*/) {}
+    virtual void EnableCulling(bool /*on*/) {}
+    virtual void SetClipPlane(const CVector* /*normal*/, const CVector* /*point*/) {}
+    virtual void DisableClipPlane() {}
+    virtual void SetBlendMode(int /*code*/) {}
+    virtual void SetDepthFunc(int /*code*/) {}
+};
+
+// The program's one renderer; set by the dialog's initialisation (or a test).
+extern CRenderer* g_renderer;
+
+// API kind of g_renderer, 0 when there is none.
+int CurrentApiType();

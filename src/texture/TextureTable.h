@@ -1,0 +1,37 @@
+#pragma once
+
+#include "texture/TextureList.h"
+
+// The process-wide set of named file textures, the extra (pooled) textures handed out
+// at run time and the render target of the dynamic-light pass.
+class CTextureTable {
+public:
+    CTexture* entries = nullptr;
+    int entryCount = 0;
+    CTextureList extraTextures;
+    CTexture lightmapTarget;
+    CTexture* lightmapLevels[10] = {};
+
+    CTextureTable() {}
+    CTextureTable(const CTextureTable&) = delete;
+    CTextureTable& operator=(const CTextureTable&) = delete;
+    virtual ~CTextureTable();
+
+    void Allocate(int count);
+    CTexture* Get(int index) const { return &entries[index]; }
+    CTexture* GetLightmapLevel(int level) const;
+    // First entry whose name matches exactly (case-sensitive); null if none.
+    CTexture* Find(const char* name) const;
+    int IndexOf(const char* name) const;
+    // A texture from the front of g_texturePool (or new), appended to extraTextures.
+    CTexture* NewTexture();
+    // Gives a pooled texture back to the front of g_texturePool; ignores others.
+    static void ReleaseTexture(CTexture* texture);
+    void ReleaseApiTextures();
+    void Clear();
+
+    // Allocate(32), the 32 Define calls and the ten lightmap levels of the program.
+    void DefineStandardTextures();
+};
+
+extern CTextureTable g_textureTable;
