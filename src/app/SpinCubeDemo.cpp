@@ -1,0 +1,55 @@
+#include "app/SpinCubeDemo.h"
+
+#include "app/IdentityFrame.h"
+#include "demo/DemoHost.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr float kRateA = 0.1f;     // degrees per millisecond about (0, 1, 0)
+constexpr float kRateB = -0.07f;   // degrees per millisecond about (0.5, -1, 1)
+constexpr float kFieldOfView = 45.0f;
+constexpr uint32_t kMidGrey = 0x808080;
+
+constexpr const char* kInfoText =
+    "Just a couple of spinning cubes, to demonstrate the ability to track the orientations and position of "
+    "multiple objects";
+
+} // namespace
+
+void CSpinCubeDemo::Start(CDemoHost& host)
+{
+    m_frameA = IdentityFrameAt(CVector(0.0f, 3.0f, 20.0f));
+    m_frameB = IdentityFrameAt(CVector(-2.0f, -3.0f, 25.0f));
+    host.SetInfoText(kInfoText);
+    m_lastTime = host.GetTime();
+}
+
+void CSpinCubeDemo::Frame(CDemoHost& host)
+{
+    const uint32_t now = host.GetTime();
+    const float elapsed = static_cast<float>(now - m_lastTime);
+    m_frameA.Rotate(elapsed * kRateA, 0.0f, 1.0f, 0.0f);
+    m_frameB.Rotate(elapsed * kRateB, 0.5f, -1.0f, 1.0f);
+    // The loop pumps right after this frame; the next elapsed time is measured from here.
+    m_lastTime = now;
+
+    CRenderer* renderer = host.GetRenderer();
+    if (!renderer)
+        return;
+    const CMesh& cube = host.GetCubeMesh();
+    renderer->SetFieldOfView(kFieldOfView);
+    renderer->Clear(kMidGrey);
+    renderer->LoadIdentity();
+    renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    renderer->BeginScene();
+    renderer->PushMatrix();
+    renderer->ApplyObjectFrame(&m_frameA);
+    renderer->DrawMesh(&cube, nullptr, 255);
+    renderer->PopMatrix();
+    // The second cube needs no push and pop: the next frame starts from the identity.
+    renderer->ApplyObjectFrame(&m_frameB);
+    renderer->DrawMesh(&cube, nullptr, 255);
+    renderer->EndScene();
+    renderer->Present();
+}
