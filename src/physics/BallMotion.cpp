@@ -1,0 +1,44 @@
+#include "physics/BallMotion.h"
+
+#include <cmath>
+
+#include "physics/SphereQuery.h"
+
+void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float spinFactor,
+                 const CSphereQuery* query)
+{
+    const float e = static_cast<float>(elapsedMs);
+    float remaining = 1.0f;
+    float fraction = kBallNoHitFraction;
+    ball.velocity.y = ball.velocity.y - e * gravity;
+
+    for (int subStep = 0; subStep < kMaxBallSubSteps; ++subStep) {
+        const CVector step = ball.velocity.Scale(e * remaining * kBallTimeScale);
+        CVector normal;
+        if (query == nullptr || !query->Sweep(ball.frame.position, step, radius, fraction, normal)) {
+            ball.frame.position = ball.frame.position.Add(step);
+            ball.frame.Rotate(e * remaining * ball.spinRate * kBallTimeScale, ball.spinAxis);
+            return;
+        }
+
+        const float t = fraction;
+        ball.frame.position = ball.frame.position.Add(step.Scale(t));
+        ball.velocity = ball.velocity.Add(normal.Scale(-kBallBounceFactor * ball.velocity.Dot(normal)));
+        const CVector tangential = ball.velocity.Add(normal.Scale(-ball.velocity.Dot(normal)));
+        ball.spinAxis = tangential.Cross(normal);
+        ball.spinRate = std::sqrt(tangential.Dot(tangential)) * spinFactor;
+        // The turn up to the contact takes t of the whole frame's time, not of what is left.
+        ball.frame.Rotate(e * t * ball.spinRate * kBallTimeScale, ball.spinAxis);
+
+        remaining = remaining - t * remaining;
+        fraction = kBallNoHitFraction;
+        if (remaining <= 0.0f)
+            return;
+    }
+}
+
+void LaunchBall(CBallState& ball, const CVector& eye, const CVector& dir, float k)
+{
+    ball.frame.position = eye.Add(dir.Scale(k));
+    ball.velocity = dir.Scale(k);
+}
