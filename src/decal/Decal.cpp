@@ -1,0 +1,14 @@
+#include "decal/Decal.h"
+
+CDecal::~CDecal()
+{
+    delete[] vertices;
+}
+
+void CDecal::Free()
+{
+    polygon.Free();
+    delete[] vertices;
+    vertices = nullptr;
+    vertexCount = 0;
+}
