@@ -1,0 +1,80 @@
+#include "portal/PolygonClipping.h"
+
+namespace {
+
+// A point this far behind the plane still counts as inside.
+constexpr float kInsideTolerance = -0.0001f;
+// Edges whose direction has less than this component along the normal do not cross.
+constexpr float kParallelTolerance = 0.00001f;
+// Slack on the crossing parameter beyond the ends of the edge.
+constexpr float kCrossingSlack = 0.001f;
+
+class CClipOutput {
+public:
+    CClipOutput(CVector* points, int& count) : m_points(points), m_count(count) { m_count = 0; }
+
+    bool Emit(const CVector& point)
+    {
+        if (m_count >= kMaxClipPoints)
+            return false;
+        m_points[m_count++] = point;
+        return true;
+    }
+    // Emits where the edge from s to t crosses the plane; false when the crossing is
+    // degenerate or does not fit.
+    bool EmitCrossing(const CVector& s, const CVector& t, const CVector& eye, const CVector& m)
+    {
+        const CVector edge = t.Subtract(s);
+        const CVector fromEye = s.Subtract(eye);
+        const float den = edge.Dot(m);
+        if (den <= kParallelTolerance && den >= -kParallelTolerance)
+            return false;
+        const float param = -fromEye.Dot(m) / den;
+        if (param < -kCrossingSlack || param > 1.0f + kCrossingSlack)
+            return false;
+        return Emit(s.Add(edge.Scale(param)));
+    }
+    bool Fail()
+    {
+        m_count = 0;
+        return false;
+    }
+
+private:
+    CVector* m_points;
+    int& m_count;
+};
+
+} // namespace
+
+bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye,
+                        const CVector& m)
+{
+    CClipOutput output(out, outCount);
+    if (inCount < 1 || inCount > kMaxClipPoints)
+        return output.Fail();
+    bool firstInside = false;
+    bool previousInside = false;
+    for (int i = 0; i < inCount; ++i) {
+        const CVector& p = in[i];
+        const bool inside = p.Subtract(eye).Dot(m) >= kInsideTolerance;
+        bool ok = true;
+        if (i == 0) {
+            firstInside = inside;
+            if (inside)
+                ok = output.Emit(p);
+        } else if (previousInside && inside) {
+            ok = output.Emit(p);
+        } else if (!previousInside && inside) {
+            ok = output.EmitCrossing(in[i - 1], p, eye, m) && output.Emit(p);
+        } else if (previousInside && !inside) {
+            ok = output.EmitCrossing(in[i - 1], p, eye, m);
+        }
+        if (!ok)
+            return output.Fail();
+        previousInside = inside;
+    }
+    if (previousInside != firstInside && !output.EmitCrossing(in[inCount - 1], in[0], eye, m))
+        return output.Fail();
+    return outCount != 0;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "geometry/LightList.h"
+#include "math/Color.h"
+#include "math/Vector.h"
+#include "portal/MapObject.h"
+
+class CFrustum;
+struct CIndexNode;
+class CPolygon;
+class CPortal;
+class CRenderer;
+class CSector;
+class CVertex;
+
+// A world of convex sectors that see each other through portals and mirrors. The map
+// owns one vertex array shared by every sector and portal, its lights and two placed
+// objects, and the mirror plane stack that Render fills while it draws nested mirrors.
+class CPortalMap {
+public:
+    // Deepest mirror nesting that is drawn.
+    static constexpr unsigned int kMaxMirrorDepth = 8;
+    // Deepest chain of sectors one traversal follows (a guard against degenerate maps
+    // whose portals would lead the walk round in circles).
+    static constexpr int kMaxTraversalDepth = 512;
+
+    CPortal* portals = nullptr;     // owned
+    int portalCount = 0;
+    CSector* sectors = nullptr;     // owned
+    int sectorCount = 0;
+    CVertex* vertices = nullptr;    // owned
+    int vertexCount = 0;
+    unsigned int mirrorDepth = 0;   // nesting level of the mirror being drawn; 0 outside any
+    CVector mirrorPlanePoints[kMaxMirrorDepth];   // level d: element d - 1, a point of its plane
+    CVector mirrorPlaneNormals[kMaxMirrorDepth];  // level d: element d - 1, its normal
+    CLightList lights;
+    CMapObject avatar;              // drawn only inside mirrors
+    CMapObject prop;                // drawn in every pass
+    CColor ambientColor;            // base colour of the objects' lighting
+
+    CPortalMap() {}
+    CPortalMap(const CPortalMap&) = delete;
+    CPortalMap& operator=(const CPortalMap&) = delete;
+    virtual ~CPortalMap();
+
+    // Replaces the arrays by default-constructed ones of the given sizes (none for 0).
+    void Allocate(int vertexCount, int sectorCount, int portalCount);
+    // Deletes the sector, portal and vertex arrays, in that order; counts 0.
+    void Free();
+    // Prepares every sector, then computes every portal's plane.
+    void Prepare();
+    CSector* GetSector(int i) const;
+    void SetAmbientColor(CColor color);
+
+    // Nearest front-face hit of the ray over every sector's polygons (portals are never
+    // hit). fraction: in, the largest of interest; lowered on a hit. Outputs are
+    // written only on a hit; hitPortal is then null.
+    bool RayHit(const CVector& origin, const CVector& direction, float& fraction, CVector& hitPoint,
+                CPolygon*& hitPolygon, CSector*& hitSector, CPortal*& hitPortal) const;
+    // Earliest contact of the sphere moving from centre by displacement with any
+    // sector's polygons, edges or collision vertices; same fraction convention.
+    bool SphereHit(const CVector& centre, const CVector& displacement, float radius, float& fraction,
+                   CPolygon*& hitPolygon, CVector& contactNormal, CSector*& hitSector, CPortal*& hitPortal) const;
+
+    // --- drawing (PortalMapRender.cpp, PortalMirror.cpp) ---
+    // Draws the map as seen through frustum, starting in startSector (-1: the first
+    // sector containing the eye; none draws only the objects). The caller has loaded the
+    // camera into the model-view matrix. Mirrors are drawn during the traversal; then
+    // the objects, then the sectors reached, farthest first when backToFront.
+    void Render(CRenderer* renderer, const CFrustum& frustum, int startSector, bool backToFront);
+    // Visits sector (nothing for -1): links it into the visit list after parent unless
+    // visited already, then looks through its visible mirrors and then its visible
+    // portals, narrowing frustum at each.
+    void RenderSector(int sector, CRenderer* renderer, const CFrustum& frustum, bool backToFront,
+                      CIndexNode** visited, CIndexNode* parent);
+
+private:
+    // Draws the reflection seen in mirror, a portal of sector seen through frustum and
+    // narrowed to through, limited to the mirror's window by stencil and clip plane.
+    void RenderMirror(const CPortal& mirror, int sector, CRenderer* renderer, const CFrustum& frustum,
+                      const CFrustum& through, bool backToFront);
+    void DrawObjects(CRenderer* renderer);
+
+    // One visited array of sectorCount entries per mirror level, reused every frame.
+    CIndexNode** visitedSlots = nullptr;
+    int traversalDepth = 0;
+};

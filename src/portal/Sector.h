@@ -1,0 +1,49 @@
+#pragma once
+
+#include "portal/IndexList.h"
+
+class CDecalSet;
+class CLightList;
+class CPolygon;
+class CRenderer;
+class CTexture;
+class CVector;
+class CVertex;
+
+// A convex cell of a portal map: its polygons (normals pointing inwards), one lightmap
+// slot and one decal set per polygon, and the indices of the portals bounding it.
+// Polygons index the map's vertex array.
+class CSector {
+public:
+    int polygonCount = 0;
+    CPolygon* polygons = nullptr;          // owned
+    CTexture** lightmaps = nullptr;        // owned array; textures borrowed from g_textureTable's pool
+    int lightmapCount = 0;
+    CDecalSet* decalSets = nullptr;        // owned, one per polygon
+    int portalCount = 0;
+    int* portalIndices = nullptr;          // owned; indices into the map's portals
+    int* partnerSectors = nullptr;         // owned, one per polygon: sector of its decalPartner, or -1
+    CIndexList collisionVertices;          // vertex indices of the enabled polygons, each once
+
+    CSector() {}
+    CSector(const CSector&) = delete;
+    CSector& operator=(const CSector&) = delete;
+    virtual ~CSector();
+
+    // Replaces the contents: polygonCount default polygons (index and decalSetIndex =
+    // their position; white colour when colored), as many empty decal sets, partner
+    // entries -1, portalCount unset portal indices, lightmapCount textures from
+    // g_textureTable.NewTexture. A count of 0 creates no array.
+    void Allocate(int polygonCount, int portalCount, int lightmapCount, bool colored);
+    // Gives everything back: collision nodes to the pool, lightmaps to the texture pool,
+    // arrays deleted; counts 0.
+    void Free();
+    // Planes of all polygons (and texture axes of textured portal surfaces), then the
+    // collision vertices in first-use order over the enabled polygons.
+    void Prepare(const CVertex* vertices);
+    CPolygon* GetPolygon(int i) const;
+    // True when point lies on the inner side of, or on, every polygon's plane.
+    bool Contains(const CVector& point, const CVertex* vertices) const;
+    // All polygons in one ordinary DrawPolygons call with lightmaps, decals and lights.
+    void Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;
+};
