@@ -5,6 +5,8 @@
 
 #include "render/Renderer.h"
 
+class CLight;
+
 // The renderer on OpenGL 1.1 with the multitexture, texture-combine and framebuffer-object
 // extensions. One instance, g_openGLRenderer, draws into one CGlSurface at a time.
 // Fixed-function state is changed only through the operations below; drawing operations
@@ -125,32 +127,46 @@ private:
     void DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
                      CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
                      CTexture* lightmapOverride, const CObjectFrame* lightFrame);
-    // Corners with colour, coordinates and positions (begin to end).
+    // Texture units, corners and texture-matrix reset of one polygon (no passes).
+    void DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
+                     CTexture** lightmaps, CTexture* lightmap);
+    // Begin to end: colour, coordinates and position of every corner.
     void EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     bool hasTexture, bool hasLightmap, bool lightmapOnUnit1);
-    // Renders the lights in range into the render target over a copy of the stored
-    // lightmap; returns the target when it was drawn, else lightmap.
-    CTexture* RenderLights(const CPolygon& polygon, const CVertex* vertices, CTexture** lightmaps,
-                           CLightList* lights, const CObjectFrame* lightFrame, CTexture* lightmap);
-    void BeginLightTarget(const CTexture& stored);
-    void EndLightTarget();
-    void DrawDecals(const CPolygon& host, const CDecalSet& set, bool copies, const CColor* tint, int alpha,
-                    CTexture** lightmaps, CTexture* lightmap);
-    // True when the camera of GetViewFrame lies in front of polygon.
+                     bool hasTexture, bool hasLightmap);
+    // The stored lightmap copied into the render target with a spot for every light in
+    // range; returns the render target when it was drawn into, else lightmap.
+    CTexture* RenderLights(const CPolygon& polygon, const CVertex* vertices, CTexture& stored,
+                           const CLightList& lights, const CObjectFrame* lightFrame, CTexture* lightmap);
+    // Saves matrices and state, binds the framebuffer and copies stored into the target;
+    // returns whether clip plane 0 was enabled.
+    bool BeginLightTarget(CTexture& stored);
+    void DrawLightSpot(const CPolygon& polygon, const CTexture& stored, const CLight& light,
+                       const CVector& position, float dist);
+    void EndLightTarget(bool clipPlaneWasEnabled);
+    // The copies (last to first) or the host's own decals (first to last) of set.
+    void DrawDecals(const CDecalSet& set, bool copies, const CColor* tint, int alpha, CTexture** lightmaps,
+                    CTexture* lightmap);
+    // True when the camera of GetViewFrame lies in front of polygon's plane.
     bool FacesCamera(const CPolygon& polygon, const CVertex* vertices);
-    void SetTargetTextureMatrix(const CTexture& stored, const CTexture& lightmap);
+    // Scales the selected unit's texture coordinates from stored's size to lightmap's.
+    static void SetTargetTextureMatrix(const CTexture& stored, const CTexture& lightmap);
     void ResetTextureMatrix(int unit);
 
     void CreateFramebuffer();
     void ReleaseFramebuffer();
     void FetchEntryPoints();
 
-    // Texture unit helpers; units above 0 are ignored without the multitexture extension.
-    void SelectUnit(int unit);
+    // Texture units; without the multitexture extension only unit 0 exists and the
+    // operations on other units do nothing (SelectUnit returns false).
+    bool SelectUnit(int unit);
     void DisableUnit(int unit);
-    void BindUnit(int unit, const CTexture& texture, GLint wrap, GLint envMode);
+    // Unbinds the unit's texture and disables it.
+    void UnbindUnit(int unit);
+    // Selects and enables the unit, binds texture with linear filtering (mipmapped when
+    // the texture has mipmaps) and the wrap mode; false when the unit cannot be selected.
+    bool BindUnit(int unit, const CTexture& texture, GLint wrap);
     void TexCoord(int unit, float u, float v);
-    // Uploads texture when needed; true when it can be applied.
+    // Uploads texture when it is not yet; true when it can be applied.
     static bool Prepare(CTexture* texture);
 };
 

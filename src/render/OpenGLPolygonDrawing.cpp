@@ -1,0 +1,224 @@
+#include "render/OpenGLRenderer.h"
+
+#include "decal/DecalSet.h"
+#include "geometry/LightList.h"
+#include "geometry/Mesh.h"
+#include "render/TextureCombine.h"
+#include "texture/Texture.h"
+#include "texture/TextureTable.h"
+
+namespace {
+
+constexpr int kAlphaTextureFormat = 3;
+constexpr int kOpaque = 255;
+
+// Unit 0 of a texture with a lightmap: the texture lit by the vertex colour.
+constexpr CTextureCombine kTextureCombine = {
+    {GL_MODULATE, {GL_PRIMARY_COLOR, GL_TEXTURE, 0}, {GL_SRC_COLOR, GL_SRC_COLOR, 0}},
+    {GL_MODULATE, {GL_TEXTURE, GL_PRIMARY_COLOR, 0}, {GL_SRC_ALPHA, GL_SRC_ALPHA, 0}},
+};
+// Unit 0 of an alpha-only texture with a lightmap: the vertex colour shaped by its alpha.
+constexpr CTextureCombine kAlphaTextureCombine = {
+    {GL_REPLACE, {GL_PRIMARY_COLOR, 0, 0}, {GL_SRC_COLOR, 0, 0}},
+    {GL_MODULATE, {GL_TEXTURE, GL_PRIMARY_COLOR, 0}, {GL_SRC_ALPHA, GL_SRC_ALPHA, 0}},
+};
+// Unit 1: the lightmap multiplies the colour of unit 0 and keeps its alpha.
+constexpr CTextureCombine kLightmapCombine = {
+    {GL_MODULATE, {GL_PREVIOUS, GL_TEXTURE, 0}, {GL_SRC_COLOR, GL_SRC_COLOR, 0}},
+    {GL_REPLACE, {GL_PREVIOUS, 0, 0}, {GL_SRC_ALPHA, 0, 0}},
+};
+
+GLenum PrimitiveFor(int cornerCount)
+{
+    switch (cornerCount) {
+    case 1:
+        return GL_POINTS;
+    case 2:
+        return GL_LINES;
+    case 3:
+        return GL_TRIANGLES;
+    default:
+        return GL_POLYGON;
+    }
+}
+
+bool IsWhite(const CColor& colour) { return colour.r == 255 && colour.g == 255 && colour.b == 255; }
+
+void SendColour(const CColor& colour, int alpha)
+{
+    if (alpha == kOpaque)
+        glColor3ub(colour.r, colour.g, colour.b);
+    else
+        glColor4ub(colour.r, colour.g, colour.b, static_cast<GLubyte>(alpha));
+}
+
+}  // namespace
+
+void COpenGLRenderer::DrawMesh(const CMesh* mesh, const CColor* tint, int alpha)
+{
+    if (!mesh)
+        return;
+    DrawPolygons(mesh->polygons, mesh->polygonCount, mesh->vertices, tint, alpha, nullptr, nullptr, true,
+                 nullptr, nullptr, nullptr);
+}
+
+void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CVertex* vertices,
+                                   const CColor* tint, int alpha, CTexture** lightmaps, CDecalSet* decalSets,
+                                   bool ordinaryPass, CLightList* lights, CTexture* lightmapOverride,
+                                   const CObjectFrame* lightFrame)
+{
+    if (!polygons || !vertices)
+        return;
+    for (int i = 0; i < count; ++i)
+        DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lights,
+                    lightmapOverride, lightFrame);
+    DisableUnit(1);
+    DisableUnit(0);
+}
+
+void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
+                                  int alpha, CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
+                                  CLightList* lights, CTexture* lightmapOverride,
+                                  const CObjectFrame* lightFrame)
+{
+    if (polygon.cornerCount <= 0 || !polygon.vertexIndices)
+        return;
+    CTexture* stored = lightmaps && polygon.lightmapIndex != -1 ? lightmaps[polygon.lightmapIndex] : nullptr;
+    CTexture* lightmap = nullptr;
+    if (polygon.enabled) {
+        if (lightmapOverride) {
+            lightmap = lightmapOverride;
+        } else if (stored) {
+            stored->UploadDynamic();
+            if (stored->usable)
+                lightmap = stored;
+        }
+    }
+    const bool hasLightmap = lightmap != nullptr;
+
+    if (polygon.enabled && !lightmapOverride && stored && lights && lights->head.next != &lights->tail &&
+        g_textureTable.lightmapTarget.usable && framebuffer != 0 && FacesCamera(polygon, vertices))
+        lightmap = RenderLights(polygon, vertices, *stored, *lights, lightFrame, lightmap);
+    if (!hasLightmap)
+        lightmap = nullptr;
+
+    const CDecalSet* set = decalSets && polygon.decalSetIndex != -1 ? &decalSets[polygon.decalSetIndex] : nullptr;
+    if (set && set->IsEmpty())
+        set = nullptr;
+    if (set && polygon.decalPartner && polygon.enabled && ordinaryPass && !polygon.portalSurface &&
+        FacesCamera(polygon, vertices)) {
+        EnableDepthWrite(false);
+        SetFrontFaceClockwise(!IsFrontFaceClockwise());
+        DrawDecals(*set, true, tint, alpha, lightmaps, lightmap);
+        SetFrontFaceClockwise(!IsFrontFaceClockwise());
+        EnableDepthWrite(true);
+    }
+
+    if (ordinaryPass && !polygon.enabled)
+        return;
+    if (!ordinaryPass || !polygon.portalSurface)
+        DrawSurface(polygon, vertices, tint, alpha, lightmaps, lightmap);
+
+    if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) && FacesCamera(polygon, vertices)) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -2.0f);
+        EnableDepthWrite(false);
+        DrawDecals(*set, false, tint, alpha, lightmaps, lightmap);
+        EnableDepthWrite(true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+}
+
+void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
+                                  int alpha, CTexture** lightmaps, CTexture* lightmap)
+{
+    const bool hasTexture = Prepare(polygon.texture);
+    const bool hasLightmap = lightmap != nullptr;
+    const CTexture* stored =
+        lightmaps && polygon.lightmapIndex != -1 ? lightmaps[polygon.lightmapIndex] : nullptr;
+    const bool targetMatrix = hasLightmap && lightmap->renderTarget && stored;
+    const int lightmapUnit = hasTexture ? 1 : 0;
+
+    if (hasTexture && hasLightmap) {
+        BindUnit(0, *polygon.texture, GL_REPEAT);
+        (polygon.texture->format == kAlphaTextureFormat ? kAlphaTextureCombine : kTextureCombine).Apply();
+        if (BindUnit(1, *lightmap, GL_CLAMP)) {
+            if (targetMatrix)
+                SetTargetTextureMatrix(*stored, *lightmap);
+            kLightmapCombine.Apply();
+        }
+        DisableUnit(2);
+    } else if (hasTexture) {
+        BindUnit(0, *polygon.texture, GL_REPEAT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        DisableUnit(2);
+        DisableUnit(1);
+    } else if (hasLightmap) {
+        BindUnit(0, *lightmap, GL_CLAMP);
+        if (targetMatrix)
+            SetTargetTextureMatrix(*stored, *lightmap);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        DisableUnit(2);
+        DisableUnit(1);
+    } else {
+        DisableUnit(2);
+        DisableUnit(1);
+        DisableUnit(0);
+    }
+
+    EmitCorners(polygon, vertices, tint, alpha, hasTexture, hasLightmap);
+
+    if (targetMatrix)
+        ResetTextureMatrix(lightmapUnit);
+}
+
+void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
+                                  int alpha, bool hasTexture, bool hasLightmap)
+{
+    const bool tinted = tint && !IsWhite(*tint);
+    const int alphaByte = alpha & 0xFF;
+    const int finalAlpha = alphaByte == kOpaque ? polygon.alpha : polygon.alpha * alphaByte / 255;
+    const bool sendTexCoords = hasTexture && polygon.texCoords;
+    const bool sendLightmapCoords = hasLightmap && polygon.lightmapCoords;
+    const int lightmapUnit = hasTexture ? 1 : 0;
+    CColor polygonColour = polygon.GetColor();
+    if (tinted)
+        polygonColour = polygonColour.Modulate(*tint);
+
+    glBegin(PrimitiveFor(polygon.cornerCount));
+    for (int i = 0; i < polygon.cornerCount; ++i) {
+        const CVertex& vertex = vertices[polygon.vertexIndices[i]];
+        if (polygon.hasColor)
+            SendColour(polygonColour, finalAlpha);
+        else
+            SendColour(tinted ? vertex.color.Modulate(*tint) : vertex.color, finalAlpha);
+        if (sendTexCoords)
+            TexCoord(0, polygon.texCoords[i].u, polygon.texCoords[i].v);
+        if (sendLightmapCoords)
+            TexCoord(lightmapUnit, polygon.lightmapCoords[i].u, polygon.lightmapCoords[i].v);
+        glVertex3f(vertex.position.x, vertex.position.y, vertex.position.z);
+    }
+    glEnd();
+}
+
+void COpenGLRenderer::DrawQuad(CColor colour, uint8_t alpha, CTexture* texture)
+{
+    const bool textured = Prepare(texture);
+    if (textured) {
+        UnbindUnit(1);
+        BindUnit(0, *texture, GL_REPEAT);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    glBegin(GL_QUADS);
+    SendColour(colour, alpha);
+    static constexpr GLint kCorners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    static constexpr GLfloat kCoords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        if (textured)
+            TexCoord(0, kCoords[i][0], kCoords[i][1]);
+        glVertex3i(kCorners[i][0], kCorners[i][1], 0);
+    }
+    glEnd();
+    if (textured)
+        UnbindUnit(0);
+}

@@ -1,0 +1,115 @@
+#include "render/OpenGLRenderer.h"
+
+namespace {
+
+constexpr GLuint kStencilMask = 255;
+
+struct BlendFactors {
+    GLenum source;
+    GLenum destination;
+};
+
+// Factors of blend codes 1 to 4; code 0 disables blending.
+constexpr BlendFactors kBlendFactors[] = {
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_SRC_ALPHA, GL_ONE},
+    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
+    {GL_ONE_MINUS_DST_COLOR, GL_ONE},
+};
+constexpr unsigned kBlendCodeCount = 1 + sizeof(kBlendFactors) / sizeof(kBlendFactors[0]);
+
+void SetEnabled(GLenum capability, bool on)
+{
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}
+
+}  // namespace
+
+void COpenGLRenderer::EnableDepth(bool on) { SetEnabled(GL_DEPTH_TEST, on); }
+
+void COpenGLRenderer::EnableDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+
+void COpenGLRenderer::SetFrontFaceClockwise(bool clockwise)
+{
+    frontFaceClockwise = clockwise;
+    glFrontFace(clockwise ? GL_CW : GL_CCW);
+}
+
+bool COpenGLRenderer::IsFrontFaceClockwise() { return frontFaceClockwise; }
+
+void COpenGLRenderer::EnableStencil(bool on) { SetEnabled(GL_STENCIL_TEST, on); }
+
+void COpenGLRenderer::StencilWrite(uint8_t ref)
+{
+    glStencilFunc(GL_ALWAYS, ref, kStencilMask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+}
+
+void COpenGLRenderer::StencilEqual(uint8_t ref)
+{
+    glStencilFunc(GL_EQUAL, ref, kStencilMask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void COpenGLRenderer::StencilIncrement(uint8_t ref, bool alsoOnDepthFail)
+{
+    glStencilFunc(GL_EQUAL, ref, kStencilMask);
+    glStencilOp(GL_KEEP, alsoOnDepthFail ? GL_INCR : GL_KEEP, GL_INCR);
+}
+
+void COpenGLRenderer::StencilDecrement(uint8_t ref, bool alsoOnDepthFail)
+{
+    glStencilFunc(GL_EQUAL, ref, kStencilMask);
+    glStencilOp(GL_KEEP, alsoOnDepthFail ? GL_DECR : GL_KEEP, GL_DECR);
+}
+
+void COpenGLRenderer::EnableColorWrite(bool on)
+{
+    const GLboolean mask = on ? GL_TRUE : GL_FALSE;
+    glColorMask(mask, mask, mask, mask);
+}
+
+void COpenGLRenderer::EnableCulling(bool on)
+{
+    SetEnabled(GL_CULL_FACE, on);
+    if (on)
+        glFrontFace(frontFaceClockwise ? GL_CW : GL_CCW);
+}
+
+void COpenGLRenderer::SetClipPlane(const CVector* normal, const CVector* point)
+{
+    if (!normal || !point)
+        return;
+    clipPlane[0] = normal->x;
+    clipPlane[1] = normal->y;
+    clipPlane[2] = normal->z;
+    clipPlane[3] = -point->Dot(*normal);
+    glEnable(GL_CLIP_PLANE0);
+    glClipPlane(GL_CLIP_PLANE0, clipPlane);
+}
+
+void COpenGLRenderer::DisableClipPlane() { glDisable(GL_CLIP_PLANE0); }
+
+void COpenGLRenderer::SetBlendMode(int code)
+{
+    const unsigned index = static_cast<unsigned>(code);
+    if (index >= kBlendCodeCount)
+        return;
+    if (index == 0) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(kBlendFactors[index - 1].source, kBlendFactors[index - 1].destination);
+}
+
+void COpenGLRenderer::SetDepthFunc(int code)
+{
+    if (code == 0)
+        glDepthFunc(GL_LEQUAL);
+    else if (code == 1)
+        glDepthFunc(GL_ALWAYS);
+}

@@ -1,0 +1,59 @@
+#include "GlTestContext.h"
+
+#include <cstddef>
+
+#include "texture/TextureTable.h"
+
+CGlTestContext::CGlTestContext(int width, int height) : m_surface(width, height)
+{
+    if (g_textureTable.entryCount == 0)
+        g_textureTable.DefineStandardTextures();
+    m_renderer.Initialize(&m_surface);
+    g_renderer = &m_renderer;
+}
+
+CGlTestContext::~CGlTestContext()
+{
+    m_renderer.Shutdown();
+    if (g_renderer == &m_renderer)
+        g_renderer = nullptr;
+}
+
+void CGlTestContext::SetCamera(const CObjectFrame& camera, float fov)
+{
+    m_renderer.SetFieldOfView(fov);
+    m_renderer.LoadIdentity();
+    m_renderer.Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    m_renderer.ApplyCameraFrame(&camera);
+}
+
+CGlTestContext::Pixel CGlTestContext::ReadPixel(int x, int y) const
+{
+    Pixel pixel{0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
+    return pixel;
+}
+
+uint8_t CGlTestContext::ReadStencil(int x, int y) const
+{
+    GLubyte value = 0;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
+    return value;
+}
+
+float CGlTestContext::ReadDepth(int x, int y) const
+{
+    GLfloat value = 0.0f;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+    return value;
+}
+
+std::vector<uint8_t> CGlTestContext::ReadRgba() const
+{
+    std::vector<uint8_t> pixels(static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
