@@ -1,0 +1,171 @@
+#include "texture/TextureTable.h"
+
+#include <cstring>
+
+#include "render/Renderer.h"
+
+// The pool is defined first so that it is constructed before the table and destroyed after it.
+CTextureList g_texturePool;
+CTextureTable g_textureTable;
+
+namespace {
+
+constexpr int kLightmapLevelCount = 10;
+constexpr int kFirstLightmapLevel = 7;
+constexpr int kSourceBmp = 1;
+
+struct StandardTexture {
+    const char* name;
+    const char* fileName;
+    int format;
+    uint8_t mipmaps;
+};
+
+// The program's named textures, by index.
+constexpr StandardTexture kStandardTextures[] = {
+    {"vurel1", "vurel1.bmp", 1, 1},
+    {"wall1", "wall1.bmp", 1, 1},
+    {"blood1", "blood1.bmp", 3, 1},
+    {"alienblood1", "alienblood1.bmp", 3, 1},
+    {"explmark1", "explmark1.bmp", 3, 1},
+    {"bullethole1", "bullethole1.bmp", 3, 1},
+    {"crack1", "crack1.bmp", 3, 1},
+    {"lightmap0", "lightmap0.bmp", 3, 0},
+    {"lightmap1", "lightmap1.bmp", 3, 0},
+    {"lightmap2", "lightmap2.bmp", 3, 0},
+    {"lightmap3", "lightmap3.bmp", 3, 0},
+    {"lightmap4", "lightmap4.bmp", 3, 0},
+    {"lightmap5", "lightmap5.bmp", 3, 0},
+    {"lightmap6", "lightmap6.bmp", 3, 0},
+    {"lightmap7", "lightmap7.bmp", 3, 0},
+    {"lightmap8", "lightmap8.bmp", 3, 0},
+    {"lightmap9", "lightmap9.bmp", 3, 0},
+    {"a0", "a0.bmp", 3, 0},
+    {"a1", "a1.bmp", 3, 0},
+    {"a2", "a2.bmp", 3, 0},
+    {"a3", "a3.bmp", 3, 0},
+    {"a4", "a4.bmp", 3, 0},
+    {"a5", "a5.bmp", 3, 0},
+    {"a6", "a6.bmp", 3, 0},
+    {"a7", "a7.bmp", 3, 0},
+    {"a8", "a8.bmp", 3, 0},
+    {"a9", "a9.bmp", 3, 0},
+    {"ground1", "ground1.bmp", 1, 1},
+    {"dirt1", "dirt1.bmp", 1, 1},
+    {"grass1", "grass1.bmp", 1, 1},
+    {"stone", "stone.bmp", 1, 1},
+    {"trface1", "trface1.bmp", 1, 1},
+};
+constexpr int kStandardTextureCount = sizeof kStandardTextures / sizeof kStandardTextures[0];
+
+void Unlink(CTextureNode* node)
+{
+    if (node->prev)
+        node->prev->next = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    node->prev = nullptr;
+    node->next = nullptr;
+}
+
+void InsertBefore(CTextureNode* node, CTextureNode* successor)
+{
+    node->prev = successor->prev;
+    node->next = successor;
+    successor->prev->next = node;
+    successor->prev = node;
+}
+
+} // namespace
+
+CTextureTable::~CTextureTable() { Clear(); }
+
+void CTextureTable::Allocate(int count)
+{
+    if (count <= 0)
+        return;
+    // Expected once on an empty table; an earlier array is released rather than leaked.
+    delete[] entries;
+    entries = new CTexture[count];
+    entryCount = count;
+}
+
+CTexture* CTextureTable::GetLightmapLevel(int level) const
+{
+    return static_cast<unsigned>(level) < static_cast<unsigned>(kLightmapLevelCount) ? lightmapLevels[level] : nullptr;
+}
+
+CTexture* CTextureTable::Find(const char* name) const
+{
+    const int index = IndexOf(name);
+    return index >= 0 ? &entries[index] : nullptr;
+}
+
+int CTextureTable::IndexOf(const char* name) const
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < entryCount; ++i) {
+        if (std::strcmp(entries[i].name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+CTexture* CTextureTable::NewTexture()
+{
+    CTextureNode* node = g_texturePool.head.next;
+    if (!node || node == &g_texturePool.tail)
+        node = new CTextureNode;
+    else
+        Unlink(node);
+    InsertBefore(node, &extraTextures.tail);
+    node->pooled = 1;
+    return node;
+}
+
+void CTextureTable::ReleaseTexture(CTexture* texture)
+{
+    if (!texture || !texture->pooled)
+        return;
+    texture->Release(CurrentApiType());
+    // Only NewTexture marks a texture pooled, so it is a node.
+    CTextureNode* const node = static_cast<CTextureNode*>(texture);
+    Unlink(node);
+    InsertBefore(node, g_texturePool.head.next);
+}
+
+void CTextureTable::ReleaseApiTextures()
+{
+    const int apiType = CurrentApiType();
+    for (int i = 0; i < entryCount; ++i)
+        entries[i].ReleaseApiTexture(apiType);
+    for (CTextureNode* node = extraTextures.head.next; node->next; node = node->next)
+        node->ReleaseApiTexture(apiType);
+    lightmapTarget.ReleaseApiTexture(apiType);
+}
+
+void CTextureTable::Clear()
+{
+    const int apiType = CurrentApiType();
+    for (int i = 0; i < entryCount; ++i)
+        entries[i].Release(apiType);
+    for (CTextureNode* node = extraTextures.head.next; node->next; node = node->next)
+        node->Release(apiType);
+    extraTextures.MoveAllToPool();
+    delete[] entries;
+    entries = nullptr;
+    entryCount = 0;
+    lightmapTarget.Release(apiType);
+}
+
+void CTextureTable::DefineStandardTextures()
+{
+    Allocate(kStandardTextureCount);
+    for (int i = 0; i < kStandardTextureCount; ++i) {
+        const StandardTexture& t = kStandardTextures[i];
+        entries[i].Define(t.name, t.fileName, t.format, t.mipmaps, kSourceBmp);
+    }
+    for (int level = 0; level < kLightmapLevelCount; ++level)
+        lightmapLevels[level] = Find(kStandardTextures[kFirstLightmapLevel + level].name);
+}
