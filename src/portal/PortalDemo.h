@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "demo/Demo.h"
+#include "geometry/Polygon.h"
+#include "geometry/Vertex.h"
+#include "math/ObjectFrame.h"
+#include "physics/BallState.h"
+#include "portal/Frustum.h"
+
+class CPortalMap;
+class CSector;
+
+// "Portal Map": a free-flying camera in one of the two built-in portal maps, drawn by
+// portal visibility with mirrors; two lights follow the camera and a ball; clicks throw
+// the ball, paint light into lightmaps or place decals.
+class CPortalDemo : public CDemo {
+public:
+    CPortalDemo();
+    ~CPortalDemo() override;
+
+    // Resets camera and ball, shows the info text and builds both maps.
+    void Start(CDemoHost& host) override;
+    // Input, click, ball step, lights and objects, then one drawn frame.
+    void Frame(CDemoHost& host) override;
+    // Destroys both maps (their nodes and lightmaps go back to the pools).
+    void End(CDemoHost& host) override;
+
+    // --- state, readable by tests ---
+    const CObjectFrame& GetCamera() const { return m_camera; }
+    const CBallState& GetBall() const { return m_ball; }
+    // Null until "Map 1" or "Map 2" has been seen selected.
+    CPortalMap* GetCurrentMap() const { return m_currentMap; }
+    CPortalMap* GetMap(int index) const { return index == 0 ? m_map1.get() : m_map2.get(); }
+    const CFrustum& GetFrustum() const { return m_frustum; }
+
+private:
+    void Steer(CDemoHost& host, float dt);
+    void ChooseMap(int choice);
+    void HandleClick(CDemoHost& host);
+    void PaintSpot(CPolygon& polygon, CSector& sector, const CVector& point, int colorChoice);
+    void PlaceDecal(CPolygon& polygon, CSector& sector, const CVector& point, int decalType);
+    void StepBall(uint32_t now);
+    void UpdateMapContents(CDemoHost& host);
+    void BuildViewFrustum(bool narrow);
+    void Draw(CDemoHost& host, bool narrow);
+
+    CObjectFrame m_camera;
+    std::unique_ptr<CPortalMap> m_map1;
+    std::unique_ptr<CPortalMap> m_map2;
+    CPortalMap* m_currentMap = nullptr;
+    CBallState m_ball;
+    CFrustum m_frustum;
+    CPolygon m_decalTemplate;
+    CVertex m_decalCorners[4];
+    uint32_t m_previousTime = 0;
+    // Time of the last ball step; started afresh by every run.
+    uint32_t m_lastBallStepTime = 0;
+};
