@@ -1,0 +1,122 @@
+#pragma once
+
+#include <cstdint>
+
+#include "demo/DemoHost.h"
+#include "geometry/Mesh.h"
+#include "math/Vector.h"
+#include "platform/Button.h"
+#include "platform/Dialog.h"
+#include "platform/MessageMap.h"
+#include "platform/Point.h"
+#include "platform/Static.h"
+
+class CGlView;
+class Fl_RGB_Image;
+
+// The main dialog (resource 102): the OpenGL view, the demo buttons, the radio groups
+// and check boxes. It owns what the demos share (controls and radio values, keyboard
+// snapshot, maneuver mode and cursor delta, the pending view click, the demo models)
+// and hosts one demo at a time, run nested in the button handler that started it.
+class CDemoDlg : public CDialog, public CDemoHost {
+public:
+    CDemoDlg();
+
+    // CDemoHost on the dialog's members and controls.
+    bool IsStopped() const override { return m_bStopped; }
+    void SetStopped(bool stopped) override;
+    // Handles the pending events, takes the keyboard snapshot, toggles maneuver mode
+    // once per Escape press and updates the cursor delta in maneuver mode.
+    void PumpFrame() override;
+    uint32_t GetTime() override;
+    CRenderer* GetRenderer() override;
+    const uint8_t* GetKeys() const override { return m_keys; }
+    bool IsManeuver() const override { return m_bManeuver; }
+    void GetCursorDelta(int& dx, int& dy) const override;
+    void AdvanceCursorReference() override;
+    bool IsViewClicked() const override { return m_bViewClicked; }
+    const CVector& GetClickEye() const override { return m_vClickEye; }
+    const CVector& GetClickDirection() const override { return m_vClickDirection; }
+    void ClearViewClick() override { m_bViewClicked = false; }
+    using CDialog::UpdateData;
+    // Data exchange from the controls into the radio-group values.
+    void UpdateData() override;
+    int GetDecalType() const override { return m_nDecalType; }
+    int GetColorChoice() const override { return m_nColor; }
+    int GetClickMode() const override { return m_nClickMode; }
+    int GetMapChoice() const override { return m_nMap; }
+    bool IsLight1Checked() const override { return m_chkLight1.GetCheck() != 0; }
+    bool IsLight2Checked() const override { return m_chkLight2.GetCheck() != 0; }
+    bool IsFrustumChecked() const override { return m_chkFrustum.GetCheck() != 0; }
+    void SetInfoText(const char* text) override { m_txtInfo.SetWindowText(text); }
+    void SetDebugText(const char* text) override { m_txtDebug.SetWindowText(text); }
+    void SetGreetingText(const char* text) override { m_txtGreeting.SetWindowText(text); }
+    void EnableStopButton(bool enable) override { m_btnStop.EnableWindow(enable); }
+    void EnableTestGlButton(bool enable) override { m_btnGL.EnableWindow(enable); }
+    const CMesh& GetCubeMesh() const override { return m_meshCube; }
+    const CMesh& GetBallMesh() const override { return m_meshBall; }
+    const CMesh& GetRoomMesh() const override { return m_meshRoom; }
+    const CMesh& GetPyramidMesh() const override { return m_meshPyramid; }
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    // Icons, run state, texture table, renderer on the view, models, keyboard
+    // snapshot and the six initially checked buttons.
+    bool OnInitDialog() override;
+    bool OnCommand(int id) override;
+    // Escape is swallowed: it never closes the dialog.
+    bool PreTranslateKeyDown(int virtualKey) override;
+    // Ignored while a demo runs; otherwise shuts the renderer down and closes.
+    void OnClose() override;
+    void OnTraceRequest() override;
+
+private:
+    // Command handlers, by control id in the message map.
+    void OnButton1();
+    void OnButton4();
+    void OnStop();
+    void OnViewClick();
+    void RunTestGlDemo();
+    void RunSpinCubeDemo();
+
+    // Control id to handler, in the order the handlers were added.
+    static const CCommandEntry<CDemoDlg> s_messageMap[6];
+
+    CGlView* GetView() const;
+    void WriteTrace() const;
+
+    CButton m_btnMap1;
+    CButton m_chkLight2;
+    CButton m_chkLight1;
+    CStatic m_txtManeuver;
+    CButton m_chkFrustum;
+    CButton m_btnPicture;
+    CButton m_btnWhite;
+    CButton m_btnDecal;
+    CStatic m_txtDebug;
+    CStatic m_txtInfo;
+    CButton m_btnGL;
+    CStatic m_txtGreeting;
+    CButton m_btnStop;
+    CStatic m_wndView;
+    int m_nDecalType;
+    int m_nColor;
+    int m_nClickMode;
+    int m_nMap;
+    const Fl_RGB_Image* m_hIcon;
+    bool m_bStopped = true;
+    bool m_bViewClicked = false;
+    CVector m_vClickDirection;
+    CVector m_vClickEye;
+    CMesh m_meshCube;
+    CMesh m_meshBall;
+    CMesh m_meshRoom;
+    CMesh m_meshPyramid;
+    uint8_t m_keys[256];
+    bool m_bManeuver = false;
+    CPoint m_ptCursorRef;
+    CPoint m_ptCursorDelta;
+    // Test hook: a trace request that arrived while a demo runs is written at the end
+    // of the frame's pumping, after the keyboard snapshot.
+    bool m_bTracePending = false;
+};

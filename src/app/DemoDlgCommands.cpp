@@ -1,0 +1,92 @@
+#include "app/DemoDlg.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "app/SpinCubeDemo.h"
+#include "app/TestGlDemo.h"
+#include "demo/DemoLoop.h"
+#include "math/ObjectFrame.h"
+#include "platform/Cursor.h"
+#include "platform/MessageBox.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr const char* kApplicationName = "Orvane";
+
+// "Button1" messages by decal type.
+constexpr const char* kDecalTypeMessages[] = {
+    "Picture is selected", "Explosion is selected", "Bullet Hole is selected",
+    "Blood is selected",   "Alien blood is selected", "Crack is selected",
+};
+
+void ShowVector(const CVector& v)
+{
+    char text[128];
+    std::snprintf(text, sizeof(text), "%5.5f, %5.5f, %5.5f", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    ShowMessageBox(text, kApplicationName);
+}
+
+}  // namespace
+
+const CCommandEntry<CDemoDlg> CDemoDlg::s_messageMap[] = {
+    {1016, &CDemoDlg::OnButton1},
+    {1018, &CDemoDlg::RunTestGlDemo},
+    {1019, &CDemoDlg::OnStop},
+    {1021, &CDemoDlg::OnButton4},
+    {1017, &CDemoDlg::OnViewClick},
+    {1022, &CDemoDlg::RunSpinCubeDemo},
+};
+
+bool CDemoDlg::OnCommand(int id)
+{
+    return DispatchCommand(*this, s_messageMap, id);
+}
+
+void CDemoDlg::OnButton1()
+{
+    UpdateData(true);
+    if (m_nDecalType >= 0 && m_nDecalType < static_cast<int>(std::size(kDecalTypeMessages)))
+        ShowMessageBox(kDecalTypeMessages[m_nDecalType], kApplicationName);
+}
+
+void CDemoDlg::OnButton4()
+{
+    const CVector a(2.0f, -1.0f, -5.0f);
+    const CVector b(-4.0f, 3.0f, 8.0f);
+    ShowVector(a.Add(b));
+    ShowVector(a.Subtract(b));
+    CVector assigned(1.0f, 4.0f, 5.0f);
+    const CVector made = MakeVector(5.0f, 3.0f, 2.0f);
+    assigned.x = made.x;
+    assigned.y = made.y;
+    assigned.z = made.z;
+    ShowVector(assigned);
+    ShowVector(MakeVector(1.0f, 4.0f, 5.0f).Scale(5.0f));
+}
+
+void CDemoDlg::OnViewClick()
+{
+    CRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    const CPoint cursor = GetCursorPosition();
+    const CRect view = m_wndView.GetWindowRect();
+    m_vClickDirection = renderer->ScreenToWorldDirection(cursor.x - view.left, cursor.y - view.top);
+    m_vClickEye = renderer->GetViewFrame().position;
+    m_bViewClicked = true;
+}
+
+void CDemoDlg::RunTestGlDemo()
+{
+    CTestGlDemo demo;
+    RunDemoLoop(*this, demo);
+}
+
+void CDemoDlg::RunSpinCubeDemo()
+{
+    CSpinCubeDemo demo;
+    RunDemoLoop(*this, demo);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Point.h"
+
+// The pointer position in screen pixels.
+CPoint GetCursorPosition();

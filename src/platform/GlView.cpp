@@ -1,0 +1,75 @@
+#include "platform/GlView.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <GL/glx.h>
+
+CGlView::CGlView(int x, int y, int width, int height)
+    : Fl_Gl_Window(x, y, width, height)
+{
+    mode(FL_RGB | FL_ALPHA | FL_DOUBLE | FL_DEPTH | FL_STENCIL);
+    // A window is a group that opens itself for children; the dialog's next controls
+    // belong to the dialog, not to the view.
+    end();
+}
+
+bool CGlView::CreateContext()
+{
+    if (!shown())
+        return false;
+    make_current();
+    return context() != nullptr && glXGetCurrentContext() != nullptr;
+}
+
+void CGlView::MakeCurrent(bool current)
+{
+    if (!current) {
+        if (shown())
+            glXMakeCurrent(fl_display, None, nullptr);
+        return;
+    }
+    if (!shown())
+        return;
+    make_current();
+    // The toolkit skips binding when it believes the context is still current, which
+    // is not so after a release above.
+    GLXContext context = static_cast<GLXContext>(this->context());
+    if (context && glXGetCurrentContext() != context)
+        glXMakeCurrent(fl_display, fl_xid(this), context);
+}
+
+void CGlView::DeleteContext()
+{
+    if (context())
+        context(nullptr, 1);
+}
+
+void CGlView::SwapBuffers()
+{
+    if (shown())
+        swap_buffers();
+}
+
+void* CGlView::GetProcAddress(const char* name)
+{
+    return reinterpret_cast<void*>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+void CGlView::flush()
+{
+    if (!m_holdFrames)
+        Fl_Gl_Window::flush();
+}
+
+int CGlView::handle(int event)
+{
+    switch (event) {
+    case FL_PUSH:
+        do_callback();
+        return 1;
+    case FL_RELEASE:
+        return 1;
+    default:
+        return Fl_Gl_Window::handle(event);
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <FL/Fl_Gl_Window.H>
+
+#include "render/GlSurface.h"
+
+// The on-screen OpenGL view: a child window of the dialog with a double-buffered RGBA
+// context (8 bits per channel, depth, 8 stencil bits). Only the demos draw into it;
+// exposures draw nothing. A mouse press runs the widget's callback (the view-click
+// command of the dialog).
+class CGlView : public Fl_Gl_Window, public CGlSurface {
+public:
+    CGlView(int x, int y, int width, int height);
+
+    // While holding, exposures leave the window as the last presented frame left it
+    // (a demo runs and presents its own frames).
+    void HoldFrames(bool hold) { m_holdFrames = hold; }
+
+    int GetWidth() const override { return w(); }
+    int GetHeight() const override { return h(); }
+    // Needs the window shown; false before or when no context could be made.
+    bool CreateContext() override;
+    void MakeCurrent(bool current) override;
+    void DeleteContext() override;
+    void SwapBuffers() override;
+    void* GetProcAddress(const char* name) override;
+
+protected:
+    void draw() override {}
+    void flush() override;
+    int handle(int event) override;
+
+private:
+    bool m_holdFrames = false;
+};
