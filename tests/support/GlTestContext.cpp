@@ -27,6 +27,17 @@ void CGlTestContext::SetCamera(const CObjectFrame& camera, float fov)
     m_renderer.ApplyCameraFrame(&camera);
 }
 
+bool CGlTestContext::WorldToPixel(const CObjectFrame& camera, const CVector& point, int& x, int& y)
+{
+    const CVector d = point.Subtract(camera.position);
+    const CVector local(camera.axis0.Dot(d), camera.axis1.Dot(d), camera.axis2.Dot(d));
+    int fromTop = 0;
+    if (!m_renderer.ProjectToScreen(&local, &x, &fromTop))
+        return false;
+    y = Height() - 1 - fromTop;
+    return true;
+}
+
 CGlTestContext::Pixel CGlTestContext::ReadPixel(int x, int y) const
 {
     Pixel pixel{0, 0, 0, 0};

@@ -35,6 +35,10 @@ public:
     // then the camera frame.
     void SetCamera(const CObjectFrame& camera, float fov = 90.0f);
 
+    // The GL pixel (y from the bottom) of a world point seen by camera with the current
+    // projection; false when the point has no pixel.
+    bool WorldToPixel(const CObjectFrame& camera, const CVector& point, int& x, int& y);
+
     Pixel ReadPixel(int x, int y) const;
     uint8_t ReadStencil(int x, int y) const;
     float ReadDepth(int x, int y) const;
