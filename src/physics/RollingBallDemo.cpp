@@ -1,0 +1,119 @@
+#include "physics/RollingBallDemo.h"
+
+#include <cmath>
+
+#include "app/IdentityFrame.h"
+#include "demo/DemoHost.h"
+#include "render/Renderer.h"
+
+namespace {
+
+constexpr const char* kInfoText =
+    "Two different sized balls rolling and bouncing off a square boundary - no collision detection, just x,y "
+    "comparisons.  Now with reflection!";
+
+struct CBallStart {
+    float radius;
+    CVector position;
+    CVector velocity;
+};
+
+const CBallStart kBallStarts[CRollingBallDemo::kBallCount] = {
+    {0.5f, {0.0f, 0.5f, 20.0f}, {-0.0029f, 0.0f, 0.0053f}},
+    {2.0f, {0.0f, 2.0f, 20.0f}, {0.004f, 0.0f, -0.002f}},
+};
+
+// The square the balls' extents stay in.
+constexpr float kMinX = -10.0f;
+constexpr float kMaxX = 10.0f;
+constexpr float kMinZ = 10.0f;
+constexpr float kMaxZ = 30.0f;
+
+const CVector kCameraPosition(0.0f, 10.0f, 0.0f);
+constexpr float kCameraPitch = -30.0f;  // degrees about the x axis
+constexpr float kDegreesPerRadian = 57.2957763671875f;
+constexpr float kFieldOfView = 45.0f;
+constexpr uint32_t kMidGrey = 0x808080;
+
+}  // namespace
+
+void CRollingBallDemo::Start(CDemoHost& host)
+{
+    host.SetInfoText(kInfoText);
+    for (int i = 0; i < kBallCount; ++i) {
+        m_balls[i].radius = kBallStarts[i].radius;
+        m_balls[i].frame = IdentityFrameAt(kBallStarts[i].position);
+        m_balls[i].velocity = kBallStarts[i].velocity;
+    }
+    m_camera = IdentityFrameAt(kCameraPosition);
+    m_camera.Rotate(kCameraPitch, 1.0f, 0.0f, 0.0f);
+    m_previous = host.GetTime();
+}
+
+void CRollingBallDemo::Advance(CRollingBall& ball, float elapsed) const
+{
+    CVector& v = ball.velocity;
+    const float r = ball.radius;
+    ball.frame.position = ball.frame.position.Add(v.Scale(elapsed));
+    const CVector& p = ball.frame.position;
+    // Each test sees the velocity the previous one left; the position is not corrected,
+    // so a ball past a side comes back over the next frames without a second reversal.
+    if (p.x - r < kMinX && v.x < 0.0f)
+        v.x = -v.x;
+    if (r + p.x > kMaxX && v.x > 0.0f)
+        v.x = -v.x;
+    if (p.z - r < kMinZ && v.z < 0.0f)
+        v.z = -v.z;
+    if (r + p.z > kMaxZ && v.z > 0.0f)
+        v.z = -v.z;
+    // Rolling: the distance travelled over the radius, in degrees.
+    ball.frame.Rotate(std::sqrt(v.Dot(v)) * elapsed / r * kDegreesPerRadian, -v.z, 0.0f, v.x);
+}
+
+void CRollingBallDemo::DrawBalls(CDemoHost& host) const
+{
+    CRenderer* renderer = host.GetRenderer();
+    const CMesh& ballMesh = host.GetBallMesh();
+    for (const CRollingBall& ball : m_balls) {
+        renderer->PushMatrix();
+        renderer->ApplyObjectFrame(&ball.frame);
+        renderer->Scale(ball.radius, ball.radius, ball.radius);
+        renderer->DrawMesh(&ballMesh, nullptr, 255);
+        renderer->PopMatrix();
+    }
+}
+
+void CRollingBallDemo::Frame(CDemoHost& host)
+{
+    const uint32_t now = host.GetTime();
+    const float elapsed = static_cast<float>(now - m_previous);
+    for (CRollingBall& ball : m_balls)
+        Advance(ball, elapsed);
+    // The loop pumps right after this frame; the next elapsed time is measured from here.
+    m_previous = now;
+
+    CRenderer* renderer = host.GetRenderer();
+    if (renderer == nullptr)
+        return;
+    renderer->SetFieldOfView(kFieldOfView);
+    renderer->Clear(kMidGrey);
+    renderer->LoadIdentity();
+    renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    renderer->BeginScene();
+    renderer->ApplyCameraFrame(&m_camera);
+    DrawBalls(host);
+
+    // The reflection: the same balls seen by the camera mirrored in the plane y = 0,
+    // whose mirroring reverses the winding of every polygon drawn.
+    const CObjectFrame mirror =
+        renderer->GetViewFrame().Reflected(CVector(0.0f, 0.0f, 0.0f), CVector(0.0f, 1.0f, 0.0f), 0.0f);
+    renderer->LoadIdentity();
+    renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    renderer->ApplyCameraFrame(&mirror);
+    renderer->SetFrontFaceClockwise(false);
+    DrawBalls(host);
+    renderer->SetFrontFaceClockwise(true);
+
+    renderer->EndScene();
+    renderer->Present();
+}
