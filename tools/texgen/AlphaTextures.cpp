@@ -32,12 +32,14 @@ void DrawFalloff(CImage& image, int level)
 {
     // Higher exponents give a dimmer disc with a longer, softer tail.
     const float exponent = 1.5f + 0.6f * level;
+    // Radius of the central texels, which stay at full strength.
+    const float core = std::sqrt(2.0f) / image.Width();
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
             const float dx = (x + 0.5f) / image.Width() * 2.0f - 1.0f;
             const float dy = (y + 0.5f) / image.Height() * 2.0f - 1.0f;
-            const float rr = dx * dx + dy * dy;
-            image.SetGray(x, y, rr < 1.0f ? 255.0f * std::pow(1.0f - rr, exponent) : 0.0f);
+            const float r = std::fmax(0.0f, std::hypot(dx, dy) - core) / (1.0f - core);
+            image.SetGray(x, y, r < 1.0f ? 255.0f * std::pow(1.0f - r * r, exponent) : 0.0f);
         }
     }
 }

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "math/ObjectFrame.h"
+
+namespace {
+
+// cos 90 degrees in single precision is about -4.4e-8, not 0; repeated turns add a few ulps.
+constexpr float kRoundingTolerance = 1e-6f;
+
+CObjectFrame Identity(const CVector& position)
+{
+    CObjectFrame f;
+    f.axis0 = CVector(1, 0, 0);
+    f.axis1 = CVector(0, 1, 0);
+    f.axis2 = CVector(0, 0, 1);
+    f.position = position;
+    return f;
+}
+
+void ExpectNear(const CVector& actual, const CVector& expected, float tolerance, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
+    EXPECT_NEAR(actual.y, expected.y, tolerance) << what;
+    EXPECT_NEAR(actual.z, expected.z, tolerance) << what;
+}
+
+void ExpectSame(const CVector& actual, const CVector& expected, const char* what)
+{
+    EXPECT_EQ(actual.x, expected.x) << what;
+    EXPECT_EQ(actual.y, expected.y) << what;
+    EXPECT_EQ(actual.z, expected.z) << what;
+}
+
+struct RotateCase {
+    const char* name;
+    float degrees;
+    CVector axis;
+    CVector axis0;
+    CVector axis1;
+    CVector axis2;
+};
+
+class RotateTest : public ::testing::TestWithParam<RotateCase> {};
+
+TEST_P(RotateTest, TurnsTheAxesClockwiseSeenFromTheTip)
+{
+    const RotateCase& c = GetParam();
+    CObjectFrame f = Identity(CVector(1, 2, 3));
+    f.Rotate(c.degrees, c.axis.x, c.axis.y, c.axis.z);
+    ExpectNear(f.axis0, c.axis0, kRoundingTolerance, "axis0");
+    ExpectNear(f.axis1, c.axis1, kRoundingTolerance, "axis1");
+    ExpectNear(f.axis2, c.axis2, kRoundingTolerance, "axis2");
+    ExpectSame(f.position, CVector(1, 2, 3), "position");
+
+    CObjectFrame g = Identity(CVector(1, 2, 3));
+    g.Rotate(c.degrees, c.axis);
+    ExpectSame(g.axis0, f.axis0, "vector form axis0");
+    ExpectSame(g.axis1, f.axis1, "vector form axis1");
+    ExpectSame(g.axis2, f.axis2, "vector form axis2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotateTest,
+    ::testing::Values(
+        RotateCase{"z90", 90, CVector(0, 0, 1), CVector(0, -1, 0), CVector(1, 0, 0), CVector(0, 0, 1)},
+        RotateCase{"zLong90", 90, CVector(0, 0, 5), CVector(0, -1, 0), CVector(1, 0, 0), CVector(0, 0, 1)},
+        RotateCase{"x90", 90, CVector(1, 0, 0), CVector(1, 0, 0), CVector(0, 0, -1), CVector(0, 1, 0)},
+        RotateCase{"y90", 90, CVector(0, 1, 0), CVector(0, 0, 1), CVector(0, 1, 0), CVector(-1, 0, 0)},
+        RotateCase{"zMinus90", -90, CVector(0, 0, 1), CVector(0, 1, 0), CVector(-1, 0, 0), CVector(0, 0, 1)},
+        RotateCase{"z360", 360, CVector(0, 0, 1), CVector(1, 0, 0), CVector(0, 1, 0), CVector(0, 0, 1)},
+        RotateCase{"diagonal120", 120, CVector(1, 1, 1), CVector(0, 0, 1), CVector(1, 0, 0), CVector(0, 1, 0)}),
+    [](const ::testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
+
+TEST(ObjectFrameTest, RotateAboutAZeroOrInvalidAxisChangesNothing)
+{
+    const CVector axes[] = {CVector(0, 0, 0), CVector(NAN, 0, 0)};
+    for (const CVector& axis : axes) {
+        CObjectFrame f = Identity(CVector(1, 2, 3));
+        f.axis0 = CVector(0.6f, 0.8f, 0);
+        f.Rotate(45, axis);
+        ExpectSame(f.axis0, CVector(0.6f, 0.8f, 0), "axis0");
+        ExpectSame(f.axis1, CVector(0, 1, 0), "axis1");
+        ExpectSame(f.axis2, CVector(0, 0, 1), "axis2");
+    }
+}
+
+TEST(ObjectFrameTest, ToLocalOfAFrameWithItselfIsTheIdentityAtTheOrigin)
+{
+    CObjectFrame f = Identity(CVector(4, -5, 6));
+    f.Rotate(33, 1, 2, 3);
+    f.Rotate(-71, 0, 1, 0);
+    const CObjectFrame local = f.ToLocal(f);
+    ExpectNear(local.axis0, CVector(1, 0, 0), kRoundingTolerance, "axis0");
+    ExpectNear(local.axis1, CVector(0, 1, 0), kRoundingTolerance, "axis1");
+    ExpectNear(local.axis2, CVector(0, 0, 1), kRoundingTolerance, "axis2");
+    ExpectSame(local.position, CVector(0, 0, 0), "position");
+}
+
+TEST(ObjectFrameTest, ToLocalExpressesTheOtherFrameInThisFramesAxes)
+{
+    CObjectFrame a = Identity(CVector(1, 0, 0));
+    a.Rotate(90, 0, 0, 1);  // axis0 = (0, -1, 0), axis1 = (1, 0, 0)
+    const CObjectFrame b = Identity(CVector(1, 2, 3));
+    const CObjectFrame local = a.ToLocal(b);
+    ExpectNear(local.position, CVector(-2, 0, 3), kRoundingTolerance, "position");
+    ExpectNear(local.axis0, CVector(0, 1, 0), kRoundingTolerance, "axis0");
+    ExpectNear(local.axis1, CVector(-1, 0, 0), kRoundingTolerance, "axis1");
+}
+
+struct ReflectCase {
+    const char* name;
+    CVector position;
+    float offset;
+    CVector expected;
+};
+
+class ReflectedTest : public ::testing::TestWithParam<ReflectCase> {};
+
+TEST_P(ReflectedTest, MirrorsInThePlaneShiftedTowardsThePosition)
+{
+    const ReflectCase& c = GetParam();
+    const CObjectFrame f = Identity(c.position);
+    const CObjectFrame m = f.Reflected(CVector(0, 0, 0), CVector(0, 1, 0), c.offset);
+    ExpectSame(m.position, c.expected, "position");
+    ExpectSame(m.axis0, CVector(1, 0, 0), "axis0");
+    ExpectSame(m.axis1, CVector(0, -1, 0), "axis1");
+    ExpectSame(m.axis2, CVector(0, 0, 1), "axis2");
+    ExpectSame(f.position, c.position, "original unchanged");
+    ExpectSame(f.axis1, CVector(0, 1, 0), "original axis unchanged");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReflectedTest,
+                         ::testing::Values(ReflectCase{"aboveNoOffset", CVector(1, 2, 3), 0.0f, CVector(1, -2, 3)},
+                                           ReflectCase{"aboveOffset", CVector(1, 2, 3), 0.5f, CVector(1, -1, 3)},
+                                           ReflectCase{"belowNoOffset", CVector(1, -2, 3), 0.0f, CVector(1, 2, 3)},
+                                           ReflectCase{"belowOffset", CVector(1, -2, 3), 0.5f, CVector(1, 1, 3)},
+                                           ReflectCase{"onPlaneOffset", CVector(1, 0, 3), 0.5f, CVector(1, 1, 3)}),
+                         [](const ::testing::TestParamInfo<ReflectCase>& info) { return std::string(info.param.name); });
+
+} // namespace
