@@ -19,8 +19,10 @@ constexpr int kLastLevel = 9;
 constexpr int kSpotBlendMode = 4;
 constexpr int kAlphaBlendMode = 1;
 constexpr int kShapeCombineMode = 1;
-// Viewport, stencil, polygon and depth groups, pushed while drawing into the target.
-constexpr int kPushedAttributeGroups = 4;
+// Groups saved while drawing into the target. They are pushed in one call: Mesa 22.3
+// loses the viewport when separately pushed groups are popped one after another.
+constexpr GLbitfield kTargetAttributeGroups =
+    GL_VIEWPORT_BIT | GL_STENCIL_BUFFER_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT;
 
 }  // namespace
 
@@ -60,10 +62,7 @@ bool COpenGLRenderer::BeginLightTarget(CTexture& stored)
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     const bool clipPlaneWasEnabled = glIsEnabled(GL_CLIP_PLANE0) == GL_TRUE;
-    glPushAttrib(GL_VIEWPORT_BIT);
-    glPushAttrib(GL_STENCIL_BUFFER_BIT);
-    glPushAttrib(GL_POLYGON_BIT);
-    glPushAttrib(GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(kTargetAttributeGroups);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CULL_FACE);
@@ -118,8 +117,7 @@ void COpenGLRenderer::EndLightTarget(bool clipPlaneWasEnabled)
     SetBlendMode(kAlphaBlendMode);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     renderingToTarget = false;
-    for (int group = 0; group < kPushedAttributeGroups; ++group)
-        glPopAttrib();
+    glPopAttrib();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
