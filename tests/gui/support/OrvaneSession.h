@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "TraceSnapshot.h"
+#include "XServer.h"
+
+// One run of the real program under the test's X server, with its state trace on a
+// pipe. The program is ended when the session goes, whatever state it is in.
+class COrvaneSession {
+public:
+    static constexpr const char* kTitle = "Orvane";
+
+    COrvaneSession() = default;
+    ~COrvaneSession();
+    COrvaneSession(const COrvaneSession&) = delete;
+    COrvaneSession& operator=(const COrvaneSession&) = delete;
+
+    // Starts the program beside its textures and waits until its dialog answers a trace
+    // request. False when there is no X server, the program cannot start or no dialog
+    // comes up in time.
+    bool Start();
+    // The dialog's window (id 0 when it is not shown).
+    CXServer::CWindowInfo MainWindow();
+    // Windows with the program's title other than the dialog (its message boxes).
+    std::vector<CXServer::CWindowInfo> MessageBoxes();
+
+    // Requests a state dump with the trace key (pointer moved over an empty spot of the
+    // dialog first) and reads it; every event sent before is handled by then.
+    bool Trace(CTraceSnapshot& snapshot);
+    // Clicks the centre of a control (its rectangle from the last trace).
+    bool ClickControl(const CTraceSnapshot& snapshot, int id);
+    // Waits until the program has shown count message boxes in all; their texts in order.
+    bool WaitForMessages(size_t count);
+    const std::vector<std::string>& Messages() const { return m_messages; }
+    // Waits for an open message box and closes it with its OK button's key.
+    bool CloseMessageBox();
+
+    bool IsRunning();
+    bool WaitForExit();
+    CXServer& Server() { return m_server; }
+
+private:
+    // Reads what the program has written so far, waiting at most limit for more.
+    void ReadOutput(std::chrono::milliseconds limit);
+    bool NextLine(std::string& line);
+
+    CXServer& m_server = CXServer::Shared();
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_partial;
+    std::deque<std::string> m_lines;
+    std::vector<std::string> m_messages;
+    Window m_mainWindow = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+// Direct Xlib access for what xdotool does not give: listing the program's windows,
+// the close request a window manager would send, and screen pixels.
+class CXServer {
+public:
+    struct CWindowInfo {
+        Window id = 0;
+        int x = 0, y = 0, width = 0, height = 0;   // screen pixels
+    };
+
+    // The test program's one connection to DISPLAY, kept open for the whole run: the
+    // server resets itself whenever its last client leaves, and refuses connections
+    // meanwhile. IsOpen() is false when there is no X server.
+    static CXServer& Shared();
+    ~CXServer();
+    CXServer(const CXServer&) = delete;
+    CXServer& operator=(const CXServer&) = delete;
+
+    bool IsOpen() const { return m_display != nullptr; }
+    // Mapped top-level windows whose title is exactly title, in stacking order.
+    std::vector<CWindowInfo> FindWindows(const std::string& title);
+    // Sends WM_DELETE_WINDOW, as a window manager's close box does.
+    void SendCloseRequest(Window window);
+    // 0xRRGGBB of one screen pixel.
+    uint32_t GetPixel(int x, int y);
+
+private:
+    CXServer();
+
+    Display* m_display = nullptr;
+};
