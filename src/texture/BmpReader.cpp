@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include "texture/TexelSize.h"
-
 namespace {
 
 constexpr size_t kFileHeaderBytes = 14;
@@ -22,8 +20,6 @@ constexpr size_t kCompressionField = 30;
 
 // Two's-complement reinterpretation of a stored 32-bit field.
 int32_t ToSigned(uint32_t value) { return static_cast<int32_t>(value); }
-
-bool DimensionAccepted(int32_t value) { return value > 0 && value <= CBmpReader::kMaxDimension; }
 
 } // namespace
 
@@ -65,19 +61,19 @@ bool CBmpReader::ParseHeader(Layout& layout) const
         !ReadU32(kWidthField, rawWidth) || !ReadU32(kHeightField, rawHeight) || !ReadU16(kPlanesField, planes) ||
         !ReadU16(kBitsField, bits) || !ReadU32(kCompressionField, compression))
         return false;
-    if (infoSize < kMinInfoHeaderBytes || infoSize > byteCount - kFileHeaderBytes || planes != 1 || bits != 24 ||
-        compression != 0 || !DimensionAccepted(ToSigned(rawWidth)) || !DimensionAccepted(ToSigned(rawHeight)))
-        return false;
-
     layout.width = ToSigned(rawWidth);
     layout.height = ToSigned(rawHeight);
+    // Negative heights (top-down files) and sizes beyond the cap fail here.
+    if (infoSize < kMinInfoHeaderBytes || infoSize > byteCount - kFileHeaderBytes || planes != 1 || bits != 24 ||
+        compression != 0 || !ComputeTexelBytes(layout.width, layout.height, layout.texelBytes))
+        return false;
+
     layout.pixelOffset = pixelOffset;
     // The dimension cap keeps these products far below any overflow.
     const size_t rowBytes = static_cast<size_t>(layout.width) * kSourceBytesPerTexel;
     layout.rowStride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     const size_t pixelBytes = layout.rowStride * static_cast<size_t>(layout.height);
-    return ComputeTexelBytes(layout.width, layout.height, layout.texelBytes) &&
-           layout.pixelOffset >= kFileHeaderBytes + infoSize && layout.pixelOffset <= byteCount &&
+    return layout.pixelOffset >= kFileHeaderBytes + infoSize && layout.pixelOffset <= byteCount &&
            byteCount - layout.pixelOffset >= pixelBytes;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "texture/TexelSize.h"
+
 // Decodes an uncompressed 24-bit bottom-up BMP held in memory into four-byte texels:
 // red, green, blue, alpha. Rows keep the file's order (the first stored row, the bottom
 // of the image, becomes texel row 0). Every header field and every row is checked
@@ -12,7 +14,7 @@
 class CBmpReader {
 public:
     // Largest width and height accepted.
-    static constexpr int kMaxDimension = 16384;
+    static constexpr int kMaxDimension = kMaxTexelDimension;
 
     CBmpReader(const uint8_t* bytes, size_t byteCount);
 

@@ -1,19 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
-// Bytes of a width x height buffer of four-byte texels. False when a size is not
-// positive or the product would not fit a size_t.
+// Largest width and height of any texel buffer (files and dynamic buffers alike).
+constexpr int kMaxTexelDimension = 16384;
+
+// Bytes of a width x height buffer of four-byte texels. False when a size is not in
+// 1..kMaxTexelDimension, so the product (at most 1 GiB) always fits.
 inline bool ComputeTexelBytes(int width, int height, size_t& bytes)
 {
     constexpr size_t kBytesPerTexel = 4;
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width > kMaxTexelDimension || height > kMaxTexelDimension)
         return false;
-    const size_t w = static_cast<size_t>(width);
-    const size_t h = static_cast<size_t>(height);
-    if (w > SIZE_MAX / kBytesPerTexel / h)
-        return false;
-    bytes = w * h * kBytesPerTexel;
+    bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * kBytesPerTexel;
     return true;
 }

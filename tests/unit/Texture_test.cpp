@@ -214,7 +214,7 @@ TEST(TextureTest, AllocateDynamicIgnoresSizesWithoutABuffer)
     struct Size {
         int width, height;
     };
-    const Size sizes[] = {{0, 4}, {4, 0}, {-1, 4}, {4, -1}, {0x7FFFFFFF, 0x7FFFFFFF}};
+    const Size sizes[] = {{0, 4}, {4, 0}, {-1, 4}, {4, -1}, {16385, 1}, {0x7FFFFFFF, 0x7FFFFFFF}};
     for (const Size& s : sizes) {
         CTexture t;
         t.dynamic = 1;
