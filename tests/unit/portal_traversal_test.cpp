@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ViewTrackingRenderer.h"
+#include "TestPortalMaps.h"
+#include "geometry/Mesh.h"
+#include "geometry/Vertex.h"
+#include "portal/BuiltInMaps.h"
+#include "portal/Frustum.h"
+#include "portal/Portal.h"
+#include "portal/PortalMap.h"
+#include "portal/Sector.h"
+
+// Heap allocations made while g_countAllocations is set.
+static bool g_countAllocations = false;
+static int g_allocations = 0;
+
+void* operator new(std::size_t size)
+{
+    if (g_countAllocations)
+        ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+// What the traversal asks the renderer to do, with the mirror depth at the time.
+struct Call {
+    enum Kind { Sector, Window, Mesh, Stencil, StencilIncrement, StencilEqual, StencilDecrement, ClipPlane, NoClip };
+    Kind kind;
+    int value;            // sector index, mesh number, stencil on/off or reference
+    unsigned depth;
+    CVector normal;       // ClipPlane
+    CVector point;        // ClipPlane
+};
+
+class CRecordingRenderer : public CViewTrackingRenderer {
+public:
+    explicit CRecordingRenderer(const CPortalMap& map) : m_map(map) {}
+
+    std::vector<Call> calls;
+    const CMesh* meshes[2] = {nullptr, nullptr};
+    bool stencilOn = false;
+    bool clipOn = false;
+
+    void DrawPolygons(const CPolygon* polygons, int count, const CVertex*, const CColor*, int, CTexture**,
+                      CDecalSet*, bool, CLightList*, CTexture*, const CObjectFrame*) override
+    {
+        for (int s = 0; s < m_map.sectorCount; ++s)
+            if (polygons == m_map.GetSector(s)->polygons && count == m_map.GetSector(s)->polygonCount)
+                return Add(Call::Sector, s);
+        Add(Call::Window, count);
+    }
+    void DrawMesh(const CMesh* mesh, const CColor*, int) override { Add(Call::Mesh, mesh == meshes[0] ? 0 : 1); }
+    void EnableStencil(bool on) override
+    {
+        stencilOn = on;
+        Add(Call::Stencil, on ? 1 : 0);
+    }
+    void StencilIncrement(uint8_t ref, bool) override { Add(Call::StencilIncrement, ref); }
+    void StencilEqual(uint8_t ref) override { Add(Call::StencilEqual, ref); }
+    void StencilDecrement(uint8_t ref, bool) override { Add(Call::StencilDecrement, ref); }
+    void SetClipPlane(const CVector* normal, const CVector* point) override
+    {
+        clipOn = true;
+        Add(Call::ClipPlane, 0);
+        calls.back().normal = *normal;
+        calls.back().point = *point;
+    }
+    void DisableClipPlane() override
+    {
+        clipOn = false;
+        Add(Call::NoClip, 0);
+    }
+
+    std::vector<int> SectorsDrawnAt(unsigned depth) const
+    {
+        std::vector<int> sectors;
+        for (const Call& call : calls)
+            if (call.kind == Call::Sector && call.depth == depth)
+                sectors.push_back(call.value);
+        return sectors;
+    }
+    unsigned DeepestDraw() const
+    {
+        unsigned deepest = 0;
+        for (const Call& call : calls)
+            if (call.kind == Call::Sector || call.kind == Call::Mesh)
+                deepest = std::max(deepest, call.depth);
+        return deepest;
+    }
+    int Count(Call::Kind kind) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(), [kind](const Call& c) { return c.kind == kind; }));
+    }
+
+private:
+    void Add(Call::Kind kind, int value) { calls.push_back(Call{kind, value, m_map.mirrorDepth, {}, {}}); }
+
+    const CPortalMap& m_map;
+};
+
+CObjectFrame Camera(const CVector& position, const CVector& axis0, const CVector& axis1, const CVector& axis2)
+{
+    CObjectFrame camera;
+    camera.axis0 = axis0;
+    camera.axis1 = axis1;
+    camera.axis2 = axis2;
+    camera.position = position;
+    return camera;
+}
+
+CObjectFrame LookingAlongZ(const CVector& position)
+{
+    return Camera(position, CVector(1, 0, 0), CVector(0, 1, 0), CVector(0, 0, 1));
+}
+
+// The demo's wide view volume of the camera.
+void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
+{
+    frustum.ClearPlanes();
+    frustum.eye = camera.position;
+    frustum.direction = camera.axis2;
+    frustum.AddPlane(camera.axis2.Add(camera.axis0));
+    frustum.AddPlane(camera.axis2.Add(camera.axis1));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis0));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis1));
+}
+
+// A map, its two objects, a recorder and one rendered frame from a camera.
+class TraversalTest : public ::testing::Test {
+protected:
+    CPortalMap map;
+    CMesh avatarMesh;
+    CMesh propMesh;
+    CRecordingRenderer recorder{map};
+    CFrustum frustum;
+
+    void RenderFrom(const CObjectFrame& camera, int startSector = -1, bool backToFront = true)
+    {
+        map.avatar.mesh = &avatarMesh;
+        map.avatar.frame = camera;
+        map.prop.mesh = &propMesh;
+        map.prop.frame = camera;
+        recorder.meshes[0] = &avatarMesh;
+        recorder.meshes[1] = &propMesh;
+        recorder.LoadIdentity();
+        recorder.ApplyCameraFrame(&camera);
+        ViewFrustum(frustum, camera);
+        map.Render(&recorder, frustum, startSector, backToFront);
+    }
+
+    void ExpectStateRestored()
+    {
+        EXPECT_EQ(map.mirrorDepth, 0u);
+        EXPECT_FALSE(recorder.stencilOn);
+        EXPECT_FALSE(recorder.clipOn);
+        EXPECT_TRUE(recorder.IsFrontFaceClockwise());
+        EXPECT_EQ(recorder.GetStackDepth(), 0);
+    }
+};
+
+TEST_F(TraversalTest, Map2FromTheStartVisitsThroughTheMirrorFirstAndDrawsFarthestFirst)
+{
+    BuildMap2(map);
+    RenderFrom(LookingAlongZ(CVector(7, 2, 5)));
+
+    // Visit list 1, 4, 2, 3, drawn backwards; sector 0 lies behind portal 0, behind the eye.
+    EXPECT_EQ(recorder.SectorsDrawnAt(0), (std::vector<int>{3, 2, 4, 1}));
+    // The first thing done is mirror 2's pass at level 1.
+    ASSERT_FALSE(recorder.calls.empty());
+    EXPECT_EQ(recorder.calls[0].kind, Call::Stencil);
+    EXPECT_EQ(recorder.calls[0].depth, 1u);
+    const auto clip = std::find_if(recorder.calls.begin(), recorder.calls.end(),
+                                   [](const Call& c) { return c.kind == Call::ClipPlane; });
+    ASSERT_NE(clip, recorder.calls.end());
+    EXPECT_EQ(clip->depth, 1u);
+    EXPECT_FLOAT_EQ(clip->normal.z, map.portals[2].normal.z);
+    EXPECT_FLOAT_EQ(clip->point.z, 15.0f);
+    // The reflection starts in sector 1 and shows the avatar.
+    const std::vector<int> reflected = recorder.SectorsDrawnAt(1);
+    ASSERT_FALSE(reflected.empty());
+    EXPECT_EQ(reflected.back(), 1);
+    bool avatarInMirror = false;
+    for (const Call& c : recorder.calls) {
+        if (c.kind == Call::Mesh && c.value == 0) {
+            EXPECT_GT(c.depth, 0u);
+            avatarInMirror = true;
+        }
+    }
+    EXPECT_TRUE(avatarInMirror);
+    ExpectStateRestored();
+}
+
+struct TwoBoxCase {
+    const char* name;
+    CVector axis2;
+    CVector axis0;
+    bool backToFront;
+    std::vector<int> drawn;
+};
+
+class TwoBoxTest : public TraversalTest, public ::testing::WithParamInterface<TwoBoxCase> {};
+
+TEST_P(TwoBoxTest, DrawsTheSectorsSeenInOrder)
+{
+    const TwoBoxCase& c = GetParam();
+    BuildMap1(map);
+    RenderFrom(Camera(CVector(0, 0, 0), c.axis0, CVector(0, 1, 0), c.axis2), -1, c.backToFront);
+    EXPECT_EQ(recorder.SectorsDrawnAt(0), c.drawn);
+    EXPECT_EQ(recorder.Count(Call::Stencil), 0);
+    // Outside mirrors only the prop is drawn.
+    EXPECT_EQ(recorder.Count(Call::Mesh), 1);
+    ExpectStateRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, TwoBoxTest,
+    ::testing::Values(TwoBoxCase{"FacingThePortalFarFirst", CVector(1, 0, 0), CVector(0, 0, -1), true, {1, 0}},
+                      TwoBoxCase{"FacingThePortalNearFirst", CVector(1, 0, 0), CVector(0, 0, -1), false, {0, 1}},
+                      TwoBoxCase{"PortalBehind", CVector(-1, 0, 0), CVector(0, 0, 1), true, {0}},
+                      TwoBoxCase{"PortalOutsideTheView", CVector(0, 0, 1), CVector(1, 0, 0), true, {0}}),
+    [](const ::testing::TestParamInfo<TwoBoxCase>& info) { return info.param.name; });
+
+TEST_F(TraversalTest, SectorReachedOnTwoPathsIsDrawnOnce)
+{
+    // 2 x 2 cells: from cell 0 looking diagonally, cell 3 is seen through cell 1 and cell 2.
+    BuildGridMap(map, 2, 2, 4.0f, 4.0f);
+    CVector axis2(1, 0, 1);
+    axis2.Normalize();
+    CVector axis0(1, 0, -1);
+    axis0.Normalize();
+    RenderFrom(Camera(CVector(1, 2, 1), axis0, CVector(0, 1, 0), axis2));
+    std::vector<int> drawn = recorder.SectorsDrawnAt(0);
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn.back(), 0);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TraversalTest, FacingMirrorsNestToDepth8AndStop)
+{
+    BuildMirrorBoxMap(map);
+    RenderFrom(LookingAlongZ(CVector(0, 2.5f, 5)));
+    EXPECT_EQ(recorder.DeepestDraw(), CPortalMap::kMaxMirrorDepth);
+    int increments[CPortalMap::kMaxMirrorDepth + 1] = {};
+    for (const Call& c : recorder.calls)
+        if (c.kind == Call::StencilIncrement)
+            ++increments[c.depth];
+    for (unsigned d = 1; d <= CPortalMap::kMaxMirrorDepth; ++d)
+        EXPECT_EQ(increments[d], 1) << "level " << d;
+    // The deepest reflection was limited to the window stencilled at level 8.
+    EXPECT_EQ(recorder.Count(Call::StencilDecrement), int(CPortalMap::kMaxMirrorDepth));
+    ExpectStateRestored();
+}
+
+TEST_F(TraversalTest, MirrorSeenEdgeOnIsNotDrawn)
+{
+    BuildMirrorBoxMap(map);
+    // The eye lies in the plane of mirror 0 (z = 10), looking along -x; mirror 1 is
+    // outside the view.
+    RenderFrom(Camera(CVector(4, 2.5f, 10), CVector(0, 0, -1), CVector(0, 1, 0), CVector(-1, 0, 0)));
+    EXPECT_EQ(recorder.Count(Call::Stencil), 0);
+    EXPECT_EQ(recorder.Count(Call::Window), 0);
+    EXPECT_EQ(recorder.SectorsDrawnAt(0), (std::vector<int>{0}));
+    ExpectStateRestored();
+}
+
+TEST_F(TraversalTest, EyeOutsideEverySectorDrawsOnlyTheProp)
+{
+    BuildMap2(map);
+    RenderFrom(LookingAlongZ(CVector(100, 100, 100)));
+    ASSERT_EQ(recorder.calls.size(), 1u);
+    EXPECT_EQ(recorder.calls[0].kind, Call::Mesh);
+    EXPECT_EQ(recorder.calls[0].value, 1);
+}
+
+TEST_F(TraversalTest, GivenStartSectorIsUsedEvenWhenTheEyeIsOutside)
+{
+    BuildMap1(map);
+    RenderFrom(Camera(CVector(-40, 0, 0), CVector(0, 0, -1), CVector(0, 1, 0), CVector(1, 0, 0)), 0);
+    EXPECT_EQ(recorder.SectorsDrawnAt(0), (std::vector<int>{1, 0}));
+}
+
+TEST_F(TraversalTest, MirrorBeyondTheDeepestLevelIsSkipped)
+{
+    BuildMirrorBoxMap(map);
+    map.mirrorDepth = CPortalMap::kMaxMirrorDepth;
+    RenderFrom(LookingAlongZ(CVector(0, 2.5f, 5)));
+    EXPECT_EQ(recorder.Count(Call::StencilIncrement), 0);
+    EXPECT_EQ(recorder.SectorsDrawnAt(CPortalMap::kMaxMirrorDepth), (std::vector<int>{0}));
+    EXPECT_EQ(map.mirrorDepth, CPortalMap::kMaxMirrorDepth);
+}
+
+TEST_F(TraversalTest, SteadyStateFramesAllocateNothing)
+{
+    BuildMap2(map);
+    const CObjectFrame camera = LookingAlongZ(CVector(7, 2, 5));
+    CViewTrackingRenderer quiet;
+    map.avatar.mesh = &avatarMesh;
+    map.avatar.frame = camera;
+    map.prop.mesh = &propMesh;
+    map.prop.frame = camera;
+    auto frame = [&]() {
+        quiet.LoadIdentity();
+        quiet.ApplyCameraFrame(&camera);
+        ViewFrustum(frustum, camera);
+        map.Render(&quiet, frustum, -1, true);
+    };
+    frame();  // fills the pools
+    g_allocations = 0;
+    g_countAllocations = true;
+    for (int i = 0; i < 3; ++i)
+        frame();
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations, 0);
+}
+
+} // namespace
