@@ -78,9 +78,13 @@ private:
     void OnViewClick();
     void RunTestGlDemo();
     void RunSpinCubeDemo();
+    void RunRollingBallDemo();
+    void RunClickScreenDemo();
+    void RunDecalsDemo();
+    void RunPortalDemo();
 
     // Control id to handler, in the order the handlers were added.
-    static const CCommandEntry<CDemoDlg> s_messageMap[6];
+    static const CCommandEntry<CDemoDlg> s_messageMap[10];
 
     CGlView* GetView() const;
     void WriteTrace() const;

@@ -5,10 +5,14 @@
 
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"
+#include "decal/DecalsDemo.h"
 #include "demo/DemoLoop.h"
 #include "math/ObjectFrame.h"
 #include "platform/Cursor.h"
+#include "physics/ClickScreenDemo.h"
+#include "physics/RollingBallDemo.h"
 #include "platform/MessageBox.h"
+#include "portal/PortalDemo.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -38,6 +42,10 @@ const CCommandEntry<CDemoDlg> CDemoDlg::s_messageMap[] = {
     {1021, &CDemoDlg::OnButton4},
     {1017, &CDemoDlg::OnViewClick},
     {1022, &CDemoDlg::RunSpinCubeDemo},
+    {1024, &CDemoDlg::RunRollingBallDemo},
+    {1025, &CDemoDlg::RunClickScreenDemo},
+    {1026, &CDemoDlg::RunDecalsDemo},
+    {1042, &CDemoDlg::RunPortalDemo},
 };
 
 bool CDemoDlg::OnCommand(int id)
@@ -88,5 +96,29 @@ void CDemoDlg::RunTestGlDemo()
 void CDemoDlg::RunSpinCubeDemo()
 {
     CSpinCubeDemo demo;
+    RunDemoLoop(*this, demo);
+}
+
+void CDemoDlg::RunRollingBallDemo()
+{
+    CRollingBallDemo demo;
+    RunDemoLoop(*this, demo);
+}
+
+void CDemoDlg::RunClickScreenDemo()
+{
+    CClickScreenDemo demo;
+    RunDemoLoop(*this, demo);
+}
+
+void CDemoDlg::RunDecalsDemo()
+{
+    CDecalsDemo demo;
+    RunDemoLoop(*this, demo);
+}
+
+void CDemoDlg::RunPortalDemo()
+{
+    CPortalDemo demo;
     RunDemoLoop(*this, demo);
 }
