@@ -72,8 +72,9 @@ TEST_P(BlendedQuadTest, CombinesTheTexturesByMode)
         EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
         GLint bound = -1;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        if (c.firstFormat)  // without a first texture no texture state is touched
+        if (c.firstFormat) {  // without a first texture no texture state is touched
             EXPECT_EQ(bound, 0);
+        }
     }
 }
 
