@@ -6,6 +6,8 @@
 #include "TestPolygon.h"
 #include "app/IdentityFrame.h"
 #include "decal/DecalSet.h"
+#include "geometry/LightList.h"
+#include "texture/Texture.h"
 
 namespace {
 
@@ -146,6 +148,50 @@ TEST_F(DecalPassTest, CopiesAreDrawnMirroredBeforeTheHostOnlyWithAPartner)
         GLboolean depthWrites = GL_FALSE;
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
         EXPECT_TRUE(depthWrites);
+    }
+}
+
+TEST_F(DecalPassTest, DecalsTakeTheHostsLightmapAndItsLights)
+{
+    constexpr uint8_t kStored = 128;
+    constexpr int kTolerance = 3;
+    CTexture lightmap;
+    CTexture* lightmaps[1] = {&lightmap};
+    host.polygon.lightmapIndex = 0;
+    host.polygon.BuildLightmap(host.Vertices(), lightmaps, 16.0f);
+    host.polygon.FillLightmap(CColor(kStored, kStored, kStored), lightmaps);
+    AddDecal(sets[0], decalCorners, false);
+    CPolygon& decal = sets[0].head.next->polygon;
+    decal.lightmapIndex = 0;
+    for (int i = 0; i < 4; ++i) {
+        float u = 0.0f;
+        float v = 0.0f;
+        host.polygon.GetLightmapCoords(decalCorners[i], u, v);
+        decal.SetLightmapCoord(i, u, v);
+    }
+    CLightList lights;
+    CLight& light = *lights.AddLight(true);
+    light.position = CVector(0.5f, 0.5f, -0.1f);
+    light.radius = 1.0f;
+    light.color = CColor(255, 255, 255);
+    light.intensity = 1.0f;
+    light.enabled = 1;
+    light.type = 1;
+    const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -2.0f));
+    for (bool lit : {false, true}) {
+        Look(camera);
+        gl.Renderer().DrawPolygons(&host.polygon, 1, host.Vertices(), nullptr, 255, lightmaps, sets, true,
+                                   lit ? &lights : nullptr, nullptr, nullptr);
+        int x = 0;
+        int y = 0;
+        ASSERT_TRUE(gl.WorldToPixel(camera, CVector(0.5f, 0.5f, 0.0f), x, y));
+        const CGlTestContext::Pixel p = gl.ReadPixel(x, y);
+        if (lit)
+            EXPECT_GT(p.r, kStored + 40);
+        else
+            EXPECT_NEAR(p.r, kStored, kTolerance);
+        EXPECT_EQ(p.g, 0);
+        EXPECT_EQ(p.b, 0);
     }
 }
 
