@@ -1,0 +1,80 @@
+// Frames per second of every demo on the offscreen surface at the view's size, and heap
+// allocations per frame once the demo has settled.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "GlTestContext.h"
+#include "HeadlessHost.h"
+#include "app/SpinCubeDemo.h"
+#include "app/TestGlDemo.h"
+#include "decal/DecalsDemo.h"
+#include "physics/ClickScreenDemo.h"
+#include "physics/RollingBallDemo.h"
+#include "portal/PortalDemo.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+constexpr int kViewWidth = 622;
+constexpr int kViewHeight = 427;
+// Frames run before measuring, so that textures are uploaded and pools are filled.
+constexpr int kWarmUpFrames = 30;
+
+template <typename Demo>
+void BM_DemoFrame(benchmark::State& state)
+{
+    CGlTestContext context(kViewWidth, kViewHeight);
+    CHeadlessHost host(&context.Renderer());
+    host.StopAfterFrames(1 << 30);
+    host.SetFrameTime(16);
+    Demo demo;
+    demo.Start(host);
+    host.EnableStopButton(true);
+    host.SetStopped(false);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        demo.Frame(host);
+        host.PumpFrame();
+    }
+    long long frames = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        demo.Frame(host);
+        host.PumpFrame();
+        ++frames;
+    }
+    const long long allocations = g_allocations.load() - before;
+    demo.End(host);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
+}
+
+BENCHMARK_TEMPLATE(BM_DemoFrame, CTestGlDemo)->Name("TestGl")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CSpinCubeDemo)->Name("SpinCube")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CRollingBallDemo)->Name("RollingBall")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CClickScreenDemo)->Name("ClickScreen")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo)->Name("Decals")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+// Every heap allocation of the process is counted.
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+BENCHMARK_MAIN();
