@@ -1,0 +1,8 @@
+#include "platform/ControlLook.h"
+
+#include <FL/Fl.H>
+
+void EnableControlLook()
+{
+    Fl::scheme("gtk+");
+}
