@@ -2,9 +2,6 @@
 
 #include "Image.h"
 
-// Number of light-falloff levels and of glyph images.
-constexpr int kFalloffLevels = 10;
-
 // Light falloff disc: 255 in the centre falling smoothly to 0 at the rim; each level is
 // dimmer and softer than the one before.
 void DrawFalloff(CImage& image, int level);
