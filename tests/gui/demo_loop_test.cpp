@@ -38,7 +38,7 @@ TEST_F(CGuiTest, CloseIsRefusedWhileADemoRunsAndStopEndsIt)
     EXPECT_TRUE(stopped.Find(kSpinCube)->enabled);
 
     m_session.Server().SendCloseRequest(m_session.MainWindow().id);
-    EXPECT_TRUE(m_session.WaitForExit());
+    EXPECT_TRUE(m_session.WaitForCleanExit());
 }
 
 TEST_F(CGuiTest, ADemoButtonPressedWhileALoopRunsDoesNothing)
@@ -102,4 +102,23 @@ TEST_F(CGuiTest, HoldingEscapeTogglesManeuverModeOnce)
     ASSERT_TRUE(CXInput::KeyUp("Escape"));
     EXPECT_EQ(again.State("maneuver"), "0");
     EXPECT_EQ(again.Find(1046)->text, "MANEUVER OFF");
+}
+
+TEST_F(CGuiTest, ManeuverModeMeasuresThePointerFromWhereItWasSwitchedOn)
+{
+    StartDemo(kSpinCube);
+    // Switched on with the pointer at the rest point; "Spin Cube" never moves the
+    // reference, so the delta is the offset from there.
+    ASSERT_TRUE(CXInput::KeyDown("Escape"));
+    CTraceSnapshot on;
+    ASSERT_TRUE(m_session.Trace(on));
+    ASSERT_TRUE(CXInput::KeyUp("Escape"));
+    EXPECT_EQ(on.State("maneuver"), "1");
+    EXPECT_EQ(on.State("delta"), "0,0");
+
+    const CPoint rest = m_session.RestPoint();
+    ASSERT_TRUE(CXInput::MoveTo(rest.x + 10, rest.y + 5));
+    CTraceSnapshot moved;
+    ASSERT_TRUE(m_session.TraceAtPointer(moved));
+    EXPECT_EQ(moved.State("delta"), "10,5");
 }

@@ -111,5 +111,5 @@ TEST_F(CGuiTest, RadioClickMovesTheCheckWithinItsGroupOnly)
 TEST_F(CGuiTest, CloseRequestWhileIdleEndsTheProgram)
 {
     m_session.Server().SendCloseRequest(m_session.MainWindow().id);
-    EXPECT_TRUE(m_session.WaitForExit());
+    EXPECT_TRUE(m_session.WaitForCleanExit());
 }

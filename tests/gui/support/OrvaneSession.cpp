@@ -122,11 +122,20 @@ bool COrvaneSession::NextLine(std::string& line)
     return true;
 }
 
-bool COrvaneSession::Trace(CTraceSnapshot& snapshot)
+CPoint COrvaneSession::RestPoint()
 {
     const CXServer::CWindowInfo window = MainWindow();
-    if (window.id == 0 || !CXInput::MoveTo(window.x + kRestX, window.y + kRestY))
-        return false;
+    return CPoint{window.x + kRestX, window.y + kRestY};
+}
+
+bool COrvaneSession::Trace(CTraceSnapshot& snapshot)
+{
+    const CPoint rest = RestPoint();
+    return CXInput::MoveTo(rest.x, rest.y) && TraceAtPointer(snapshot);
+}
+
+bool COrvaneSession::TraceAtPointer(CTraceSnapshot& snapshot)
+{
     // A request made before the dialog handles events is lost; ask again now and then.
     const auto deadline = std::chrono::steady_clock::now() + CDeadline::kDefault;
     while (std::chrono::steady_clock::now() < deadline && IsRunning()) {
@@ -190,14 +199,15 @@ bool COrvaneSession::IsRunning()
 {
     if (m_pid <= 0)
         return false;
-    if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+    if (waitpid(m_pid, &m_exitStatus, WNOHANG) == m_pid) {
         m_pid = -1;
         return false;
     }
     return true;
 }
 
-bool COrvaneSession::WaitForExit()
+bool COrvaneSession::WaitForCleanExit()
 {
-    return CDeadline::WaitFor([this] { return !IsRunning(); });
+    return CDeadline::WaitFor([this] { return !IsRunning(); }) && WIFEXITED(m_exitStatus) &&
+           WEXITSTATUS(m_exitStatus) == 0;
 }

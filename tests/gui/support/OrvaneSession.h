@@ -12,6 +12,11 @@
 
 // One run of the real program under the test's X server, with its state trace on a
 // pipe. The program is ended when the session goes, whatever state it is in.
+struct CPoint {
+    int x = 0;
+    int y = 0;
+};
+
 class COrvaneSession {
 public:
     static constexpr const char* kTitle = "Orvane";
@@ -25,6 +30,8 @@ public:
     // request. False when there is no X server, the program cannot start or no dialog
     // comes up in time.
     bool Start();
+    // Where the pointer rests for trace requests: an empty spot of the dialog.
+    CPoint RestPoint();
     // The dialog's window (id 0 when it is not shown).
     CXServer::CWindowInfo MainWindow();
     // Windows with the program's title other than the dialog (its message boxes).
@@ -33,6 +40,9 @@ public:
     // Requests a state dump with the trace key (pointer moved over an empty spot of the
     // dialog first) and reads it; every event sent before is handled by then.
     bool Trace(CTraceSnapshot& snapshot);
+    // The same with the pointer left where it is (it must be over one of the program's
+    // windows).
+    bool TraceAtPointer(CTraceSnapshot& snapshot);
     // Clicks the centre of a control (its rectangle from the last trace).
     bool ClickControl(const CTraceSnapshot& snapshot, int id);
     // Waits until the program has shown count message boxes in all; their texts in order.
@@ -42,7 +52,8 @@ public:
     bool CloseMessageBox();
 
     bool IsRunning();
-    bool WaitForExit();
+    // Waits until the program has ended; true when it did so in time and exited with 0.
+    bool WaitForCleanExit();
     CXServer& Server() { return m_server; }
 
 private:
@@ -53,6 +64,7 @@ private:
     CXServer& m_server = CXServer::Shared();
     pid_t m_pid = -1;
     int m_output = -1;
+    int m_exitStatus = -1;   // waitpid status once ended
     std::string m_partial;
     std::deque<std::string> m_lines;
     std::vector<std::string> m_messages;
