@@ -50,12 +50,12 @@ void GrowCrack(const CNoise& noise, std::vector<Segment>& segments, float x, flo
 {
     for (int i = 0; i < steps; ++i) {
         const int id = counter++;
-        angle += (noise.Hash(id, 7) - 0.5f) * 0.7f;
+        angle += (noise.Hash(id, 7) - 0.5f) * 1.2f;
         const float length = 0.035f + 0.03f * noise.Hash(id, 8);
         const float nx = x + std::cos(angle) * length;
         const float ny = y + std::sin(angle) * length;
         segments.push_back(Segment{x, y, nx, ny, width});
-        if (depth > 0 && noise.Hash(id, 9) > 0.8f)
+        if (depth > 0 && noise.Hash(id, 9) > 0.7f)
             GrowCrack(noise, segments, nx, ny, angle + (noise.Hash(id, 10) > 0.5f ? 0.8f : -0.8f), width * 0.6f,
                       steps / 2, depth - 1, counter);
         x = nx;
@@ -119,7 +119,7 @@ void DrawCrack(CImage& image)
     int counter = 0;
     constexpr int kBranches = 5;
     for (int i = 0; i < kBranches; ++i)
-        GrowCrack(noise, segments, 0.5f, 0.5f, kTwoPi * (i + 0.3f * noise.Hash(i, 5)) / kBranches, 0.012f, 9, 1,
+        GrowCrack(noise, segments, 0.5f, 0.5f, kTwoPi * (i + 0.3f * noise.Hash(i, 5)) / kBranches, 0.012f, 9, 2,
                   counter);
     const float soft = 1.5f / image.Width();
     DrawGray(image, [&](float u, float v) {
