@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "FaceMesh.h"
 #include "geometry/Mesh.h"
@@ -63,12 +64,21 @@ TEST_P(ContainsPointTest, CornersAndEdgesCountAsInsideWhicheverTheWinding)
 
 INSTANTIATE_TEST_SUITE_P(Windings, ContainsPointTest, ::testing::Bool());
 
-TEST(ContainsPoint, PolygonWithoutAreaContainsNothing)
+TEST(PolygonQueries, PolygonsWithoutAreaAreNeverHit)
 {
+    // A segment and an empty polygon: no corner triple, so no face and no complete edges.
     CMesh mesh;
     BuildFaceMesh(mesh, {{0, 0, 0}, {2, 0, 0}}, {{0, 1}, {}});
-    for (int i = 0; i < mesh.polygonCount; ++i)
-        EXPECT_FALSE(mesh.polygons[i].ContainsPoint(CVector(1, 0, 0), mesh.vertices)) << i;
+    for (int i = 0; i < mesh.polygonCount; ++i) {
+        const CPolygon& polygon = mesh.polygons[i];
+        EXPECT_FALSE(polygon.ContainsPoint(CVector(1, 0, 0), mesh.vertices)) << i;
+        float fraction = 100;
+        CVector out = kUntouched;
+        EXPECT_FALSE(polygon.IntersectRay(CVector(1, 1, 0), CVector(0, -1, 0), fraction, mesh.vertices, out)) << i;
+        EXPECT_FALSE(polygon.SweepSphere(CVector(1, 4, 0), CVector(0, -4, 0), kRadius, fraction, mesh.vertices, out))
+            << i;
+        EXPECT_EQ(fraction, 100.0f) << i;
+    }
 }
 
 // --- IntersectRay ---
@@ -94,6 +104,7 @@ const CRayCase kRayCases[] = {
     {"hit exactly at the incoming fraction", {1, 10, 2}, {0, -1, 0}, 10, false, 0},
     {"hit just below the incoming fraction", {1, 10, 2}, {0, -1, 0}, 10.001f, true, 10},
     {"origin in the plane", {3, 0, 3}, {0, -1, 0}, 100, true, 0},
+    {"origin not a number", {std::numeric_limits<float>::quiet_NaN(), 10, 0}, {0, -1, 0}, 100, false, 0},
 };
 
 TEST(IntersectRay, CaseTable)
