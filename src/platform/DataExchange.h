@@ -9,7 +9,6 @@ class CDataExchange {
 public:
     CDataExchange(CDialog& dialog, bool saveAndValidate) : m_dialog(dialog), m_bSaveAndValidate(saveAndValidate) {}
 
-    bool IsSaving() const { return m_bSaveAndValidate; }
     // Binds control to the dialog's control with this id (both directions).
     void Control(int id, CWnd& control);
     // Radio group starting at firstId: saving writes the index of the checked button

@@ -71,6 +71,7 @@ int CDialog::DoModal()
     CreateControls();
     m_window->end();
     m_window->callback(OnWindowCallback, this);
+    m_window->xclass(m_template.caption);
     m_window->show();
     if (CStateTrace::IsEnabled()) {
         s_traceTarget = this;
@@ -184,13 +185,6 @@ void CDialog::CheckDlgButton(int id, bool check)
         static_cast<Fl_Button*>(m_controls[index])->value(check ? 1 : 0);
 }
 
-bool CDialog::IsDlgButtonChecked(int id) const
-{
-    const int index = IndexOf(id);
-    return index >= 0 && IsCheckable(m_template.items[index].kind) &&
-           static_cast<const Fl_Button*>(m_controls[index])->value() != 0;
-}
-
 int CDialog::GroupStart(int index) const
 {
     while (index > 0 && !(m_template.items[index].flags & CDialogItem::kGroup))
@@ -252,7 +246,7 @@ void CDialog::SetIcon(const Fl_RGB_Image* icon, IconSize size)
     const Fl_RGB_Image* icons[2];
     int count = 0;
     for (const Fl_RGB_Image* each : m_icons)
-        if (each)
+        if (each && (count == 0 || icons[0] != each))
             icons[count++] = each;
     m_window->icons(icons, count);
 }

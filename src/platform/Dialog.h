@@ -15,7 +15,6 @@ class Fl_Widget;
 // OnClose; Escape goes to PreTranslateKeyDown first and, unless handled, to OnCancel.
 class CDialog {
 public:
-    static constexpr int kIdOk = 1;
     static constexpr int kIdCancel = 2;
     enum IconSize { kBigIcon, kSmallIcon };
 
@@ -38,12 +37,11 @@ public:
     Fl_Widget* GetDlgItem(int id) const;
     // Checks or unchecks a radio button or check box (its group is left as it is).
     void CheckDlgButton(int id, bool check);
-    bool IsDlgButtonChecked(int id) const;
     // Index of the checked radio button in the group starting at firstId; -1 when none.
     int GetRadioIndex(int firstId) const;
     // Checks the index-th radio button of the group and unchecks the rest.
     void SetRadioIndex(int firstId, int index);
-    // The window's icons (kept by the caller for the dialog's life).
+    // The window's icons (the toolkit keeps copies); one image may serve both.
     void SetIcon(const Fl_RGB_Image* icon, IconSize size);
 
 protected:
