@@ -7,6 +7,8 @@
 #include "portal/Frustum.h"
 #include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
+#include "render/Renderer.h"
+#include "geometry/Polygon.h"
 
 namespace {
 
@@ -238,6 +240,57 @@ TEST(IsVisible, PortalWhoseClipWouldOverflowTheBuffersIsNotVisible)
     CTestPortal smaller(RegularPolygon(16));
     EXPECT_TRUE(smaller.portal.IsVisible(frustum, smaller.vertices.data(), 0));
 }
+
+// Counts the windows drawn and keeps the corner count of the last one.
+class CWindowCounter : public CRenderer {
+public:
+    int draws = 0;
+    int corners = 0;
+
+    void DrawPolygons(const CPolygon* polygons, int, const CVertex*, const CColor*, int, CTexture**, CDecalSet*, bool,
+                      CLightList*, CTexture*, const CObjectFrame*) override
+    {
+        ++draws;
+        corners = polygons->cornerCount;
+    }
+};
+
+struct WindowCase {
+    const char* name;
+    int corners;
+    bool cornerCuts;  // the 64 corner-cutting planes, or none
+    int windowCount;
+};
+
+class StencilWindowTest : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(StencilWindowTest, DrawsTheClippedWindowWithinItsBuffer)
+{
+    const WindowCase& c = GetParam();
+    CTestPortal test(RegularPolygon(c.corners), 0, -1, true);
+    CFrustum frustum;
+    std::vector<CVector> planes;
+    for (int k = 0; c.cornerCuts && k < kMaxClipPoints; ++k)
+        planes.push_back(CornerCutPlane(2.0 * 3.14159265358979 * k / kMaxClipPoints));
+    SetFrustum(frustum, CVector(0, 0, 0), planes);
+    CWindowCounter renderer;
+    CVector window[kMaxClipPoints];
+    int count = -1;
+    test.portal.DrawStencilWindow(&renderer, test.vertices.data(), frustum, window, count);
+    EXPECT_EQ(count, c.windowCount);
+    EXPECT_EQ(renderer.draws, c.windowCount > 0 ? 1 : 0);
+    EXPECT_EQ(renderer.corners, c.windowCount);
+    renderer.draws = 0;
+    test.portal.DrawWindowSurface(&renderer, window, count, true, nullptr, nullptr);
+    EXPECT_EQ(renderer.draws, c.windowCount > 0 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, StencilWindowTest,
+                         ::testing::Values(WindowCase{"Unclipped", 64, false, 64},
+                                           WindowCase{"EveryCornerCut", 16, true, 32},
+                                           WindowCase{"CutWouldOverflow", 64, true, 0},
+                                           WindowCase{"TooManyCorners", 65, false, 0}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return info.param.name; });
 
 TEST(BuildFrustum, SquareInsideTheViewGivesItsFourEdgePlanesStartingWithTheClosingEdge)
 {
