@@ -60,14 +60,16 @@ void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* fi
     const BlendedQuadCombine* combine = CombineFor(mode, twoTextures);
 
     BindUnit(0, *first, GL_REPEAT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     if (combine)
         combine->unit0.Apply();
+    else
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     if (twoTextures) {
         BindUnit(1, *second, GL_REPEAT);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         if (combine)
             combine->unit1.Apply();
+        else
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         DisableUnit(2);
     } else {
         DisableUnit(1);

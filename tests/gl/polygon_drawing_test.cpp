@@ -205,6 +205,26 @@ INSTANTIATE_TEST_SUITE_P(Layers, TextureLayerTest,
                                            LayerCase{"textureAndLightmap", true, true, CColor(100, 50, 13)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PolygonDrawingTest, WithoutMultitextureOnlyUnitZeroIsUsed)
+{
+    gl.Renderer().glActiveTextureARB = nullptr;
+    gl.Renderer().glMultiTexCoord2f = nullptr;
+    CTexture texture;
+    MakeSolidTexture(texture, CColor(200, 100, 50));
+    CTexture lightmap;
+    MakeSolidLightmap(lightmap, CColor(128, 255, 64));
+    CTexture* lightmaps[1] = {&lightmap};
+    square.polygon.texture = &texture;
+    square.polygon.lightmapIndex = 0;
+    Draw(nullptr, 255, lightmaps);
+    ExpectColourNear(Centre(), CColor(200, 100, 50), "texture alone");
+    square.polygon.texture = nullptr;
+    gl.Renderer().Clear(0);
+    Draw(nullptr, 255, lightmaps);
+    ExpectColourNear(Centre(), CColor(128, 255, 64), "lightmap alone");
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
 TEST_F(PolygonDrawingTest, LightmapOverrideReplacesTheStoredLightmap)
 {
     CTexture stored;
