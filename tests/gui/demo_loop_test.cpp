@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Deadline.h"
 #include "GuiTest.h"
 #include "XInput.h"
 
@@ -121,4 +122,24 @@ TEST_F(CGuiTest, ManeuverModeMeasuresThePointerFromWhereItWasSwitchedOn)
     CTraceSnapshot moved;
     ASSERT_TRUE(m_session.TraceAtPointer(moved));
     EXPECT_EQ(moved.State("delta"), "10,5");
+}
+
+TEST_F(CGuiTest, AClickIntoTheViewMovesTheTestGlCubeOntoTheClickedPixel)
+{
+    const CTraceSnapshot running = StartDemo(kTestGl);
+    const CTraceSnapshot::CControl* view = running.Find(1017);
+    CXServer& server = m_session.Server();
+    const int centreX = view->CentreX();
+    const int centreY = view->CentreY();
+    // The cube starts 10 units straight ahead, over the middle of the black view.
+    ASSERT_TRUE(CDeadline::WaitFor([&] { return server.GetPixel(centreX, centreY) != 0; }));
+
+    const int clickX = view->x + view->width / 5;
+    const int clickY = view->y + view->height / 4;
+    ASSERT_TRUE(CXInput::Click(clickX, clickY));
+    EXPECT_TRUE(CDeadline::WaitFor(
+        [&] { return server.GetPixel(centreX, centreY) == 0 && server.GetPixel(clickX, clickY) != 0; }));
+    CTraceSnapshot after;
+    ASSERT_TRUE(m_session.Trace(after));
+    EXPECT_EQ(after.State("viewclicked"), "0");   // consumed by the demo
 }
