@@ -76,21 +76,37 @@ public:
                      const CVertex* vertices, CVector& contactNormal) const;
 
     // --- decals and texture mapping (decal/PolygonDecals.cpp) ---
+    // Clips the template decal (same plane and winding, mapping and plane computed) to
+    // this polygon and appends the piece to decalSets[decalSetIndex]; with partner sets a
+    // copy marked isCopy goes to the decalPartner's set. Adds nothing when it misses.
     void AddDecal(const CPolygon& decal, const CVertex* decalVertices, const CVertex* vertices,
                   CDecalSet* decalSets, CDecalSet* partnerDecalSets);
     // Outline of the part of decal inside this polygon into points (at most
     // kMaxDecalPoints); false when there is none or a needed crossing is missing.
     bool ClipDecal(const CPolygon& decal, const CVertex* decalVertices, const CVertex* vertices,
                    CVector* points, int& count) const;
+    // The first edge, in index order, that the segment from start along the unit direction
+    // crosses within length (entering: from the edge's outer side); the crossing moved
+    // onto this plane and the edge index are written only when one is found.
     bool FindEdgeCrossing(const CVector& start, const CVector& direction, float length, bool entering,
                           const CVertex* vertices, CVector& point, int& edge) const;
+    // texOrigin and the texture axes from the first three corners and their texture
+    // coordinates; a degenerate mapping leaves them as they were.
     void ComputeTextureAxes(const CVertex* vertices);
+    // Texture coordinates of a point through texOrigin and the texture axes.
     void GetTexCoords(const CVector& point, float& u, float& v) const;
 
     // --- lightmaps (decal/PolygonLightmap.cpp) ---
+    // Lightmap origin, axes and power-of-two size (at least 4) from the corner whose
+    // enclosing rectangle needs the fewest texels; without a usable corner a 4 x 4 layout
+    // with zero axes at corner 0.
     void ComputeLightmapAxes(const CVertex* vertices, float texelsPerUnit, int& width, int& height);
+    // Lays out the lightmap, allocates lightmaps[lightmapIndex] as a dynamic texture and
+    // stores the clamped corner coordinates; nothing without index, corners or vertices.
     void BuildLightmap(const CVertex* vertices, CTexture** lightmaps, float texelsPerUnit);
+    // Lightmap coordinates of a point (not clamped).
     void GetLightmapCoords(const CVector& point, float& u, float& v) const;
+    // Fill or paint lightmaps[lightmapIndex]; nothing without index or texture.
     void FillLightmap(CColor color, CTexture** lightmaps) const;
     void AddLightmapSpot(float u, float v, float radius, CColor color, CTexture** lightmaps) const;
 
