@@ -53,7 +53,9 @@ public:
     int GetApiType() override { return 1; }
     // Creates the context on window, sets the initial state (depth LEQUAL, culling with
     // clockwise front faces, alpha blending, smooth shading), fetches the extension entry
-    // points and creates the framebuffer of the light pass. A null window does nothing.
+    // points and creates the framebuffer of the light pass. A null window does nothing; a
+    // context that cannot be created leaves the renderer without one; an existing context
+    // is shut down first. The surface must outlive the context.
     void Initialize(CGlSurface* window) override;
     // SetPerspective(fov, 0.1, 1000).
     void SetFieldOfView(float fov) override;
@@ -75,7 +77,8 @@ public:
     void DrawSampleTriangle() override;
     void EndScene() override;
     void Present() override;
-    // Releases the API textures, the framebuffer and the context; safe to repeat.
+    // Releases the API textures, the framebuffer and the context (the textures and the
+    // framebuffer only while a context exists); safe to repeat.
     void Shutdown() override;
     // Multiplies by the object-to-world matrix of frame.
     void ApplyObjectFrame(const CObjectFrame* frame) override;

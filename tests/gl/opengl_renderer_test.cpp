@@ -188,6 +188,27 @@ TEST(OpenGLRendererTest, DestructorClearsTheGlobalRendererPointingAtIt)
     EXPECT_FALSE(surface.HasContext());
 }
 
+TEST(OpenGLRendererTest, InitializingAgainReplacesTheContext)
+{
+    CCountingSurface first(8, 8);
+    CCountingSurface second(16, 12);
+    COpenGLRenderer renderer;
+    g_renderer = &renderer;
+    renderer.Initialize(&first);
+    renderer.Initialize(&second);
+    EXPECT_EQ(first.deletions, 1);
+    EXPECT_EQ(renderer.window, &second);
+    EXPECT_EQ(renderer.width, 16);
+    EXPECT_EQ(renderer.height, 12);
+    EXPECT_NE(renderer.framebuffer, 0u);
+    renderer.Clear(0x0000FF);
+    renderer.Present();  // finishes drawing into the surface's buffer
+    EXPECT_EQ(second.GetPixels()[0], 255);
+    renderer.Shutdown();
+    EXPECT_EQ(second.deletions, 1);
+    g_renderer = nullptr;
+}
+
 TEST(OpenGLRendererTest, FreshRendererIsHarmlessWithoutAContext)
 {
     COpenGLRenderer renderer;
