@@ -66,6 +66,7 @@ CDialog::~CDialog()
 int CDialog::DoModal()
 {
     FL_NORMAL_SIZE = PointsToPixels(m_template.fontSize);
+    delete m_window;
     m_window = new Fl_Double_Window(0, 0, CDialogUnits::ToPixelsX(m_template.cx),
                                     CDialogUnits::ToPixelsY(m_template.cy), m_template.caption);
     CreateControls();
