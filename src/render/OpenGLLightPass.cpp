@@ -19,6 +19,10 @@ constexpr int kLastLevel = 9;
 constexpr int kSpotBlendMode = 4;
 constexpr int kAlphaBlendMode = 1;
 constexpr int kShapeCombineMode = 1;
+// View of the target: at distance 1 a 90-degree square view shows exactly the unit quad.
+constexpr double kTargetFieldOfView = 90.0;
+constexpr double kTargetNear = 0.1;
+constexpr double kTargetFar = 1000.0;
 // Groups saved while drawing into the target. They are pushed in one call: Mesa 22.3
 // loses the viewport when separately pushed groups are popped one after another.
 constexpr GLbitfield kTargetAttributeGroups =
@@ -71,13 +75,12 @@ bool COpenGLRenderer::BeginLightTarget(CTexture& stored)
     renderingToTarget = true;
     glViewport(0, 0, stored.width, stored.height);
     glLoadIdentity();
-    gluPerspective(90.0, 1.0, 0.1, 1000.0);
+    gluPerspective(kTargetFieldOfView, 1.0, kTargetNear, kTargetFar);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, 0.0f, 1.0f);
-    // At distance 1 the 90-degree view shows exactly the unit quad: the stored lightmap
-    // fills the viewport.
+    // The stored lightmap fills the viewport.
     DrawQuad(CColor(255, 255, 255), 255, &stored);
     // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
     glTranslatef(1.0f, -1.0f, 0.0f);
