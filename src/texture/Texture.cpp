@@ -20,7 +20,8 @@ constexpr int kFormatAlpha = 3;
 constexpr int kSourceBmp = 1;
 // The EXT_bgra source format of dynamic buffers.
 constexpr GLenum kBgra = 0x80E1;
-// Files larger than this are not texture files of the accepted sizes.
+// A file of the largest accepted size holds about 805 MB of pixels; longer files are
+// refused before anything is read.
 constexpr long kMaxFileBytes = 1L << 30;
 // Texel coordinates are clamped to this magnitude before conversion to int, so that
 // huge or NaN spot parameters give an empty range instead of an undefined conversion.
@@ -41,7 +42,7 @@ std::unique_ptr<uint8_t[]> ReadWholeFile(const char* fileName, size_t& length)
     const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     if (end >= 0 && end <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
         length = static_cast<size_t>(end);
-        bytes.reset(new (std::nothrow) uint8_t[length + 1]);
+        bytes.reset(new (std::nothrow) uint8_t[length]);
         if (bytes && std::fread(bytes.get(), 1, length, file) != length)
             bytes.reset();
     }
