@@ -68,12 +68,23 @@ void SetPortal(CPortal& portal, const int boxVertices[8], BoxFace face, const CV
 
 } // namespace
 
-void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float height)
+void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float height, GridOpenings openings)
 {
+    const bool allOpen = openings == GridOpenings::All;
+    auto opensNorth = [&](int c, int r) { return r + 1 < rows && (allOpen || c == 0); };
     const int lattice = (columns + 1) * (rows + 1);
-    const int eastPortals = (columns - 1) * rows;
-    const int northPortals = columns * (rows - 1);
-    map.Allocate(2 * lattice, columns * rows, eastPortals + northPortals);
+    std::vector<int> eastPortal(std::size_t(columns * rows), -1);
+    std::vector<int> northPortal(std::size_t(columns * rows), -1);
+    int portalCount = 0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            if (c + 1 < columns)
+                eastPortal[std::size_t(r * columns + c)] = portalCount++;
+            if (opensNorth(c, r))
+                northPortal[std::size_t(r * columns + c)] = portalCount++;
+        }
+    }
+    map.Allocate(2 * lattice, columns * rows, portalCount);
     auto vertexAt = [&](int i, int k, int j) { return k * lattice + j * (columns + 1) + i; };
     for (int k = 0; k < 2; ++k)
         for (int j = 0; j <= rows; ++j)
@@ -81,38 +92,34 @@ void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float 
                 map.vertices[vertexAt(i, k, j)].position =
                     CVector(float(i) * cellSize, float(k) * height, float(j) * cellSize);
 
-    auto eastPortal = [&](int c, int r) { return r * (columns - 1) + c; };
-    auto northPortal = [&](int c, int r) { return eastPortals + r * columns + c; };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
+            const int s = r * columns + c;
             int box[8];
             for (int b = 0; b < 8; ++b)
                 box[b] = vertexAt(c + (b & 1), (b >> 1) & 1, r + ((b >> 2) & 1));
+            const int west = c > 0 ? eastPortal[std::size_t(s - 1)] : -1;
+            const int east = eastPortal[std::size_t(s)];
+            const int south = r > 0 ? northPortal[std::size_t(s - columns)] : -1;
+            const int north = northPortal[std::size_t(s)];
             std::vector<int> portalList;
-            if (c > 0)
-                portalList.push_back(eastPortal(c - 1, r));
-            if (c + 1 < columns)
-                portalList.push_back(eastPortal(c, r));
-            if (r > 0)
-                portalList.push_back(northPortal(c, r - 1));
-            if (r + 1 < rows)
-                portalList.push_back(northPortal(c, r));
-            const int s = r * columns + c;
+            for (int p : {west, east, south, north})
+                if (p != -1)
+                    portalList.push_back(p);
             CSector& sector = *map.GetSector(s);
             sector.Allocate(kFaceCount, int(portalList.size()), 0, true);
             for (int f = 0; f < kFaceCount; ++f)
                 SetFace(sector, BoxFace(f), box, map.vertices);
             for (std::size_t i = 0; i < portalList.size(); ++i)
                 sector.portalIndices[i] = portalList[i];
-            sector.GetPolygon(kLowX)->enabled = c > 0 ? 0 : 1;
-            sector.GetPolygon(kHighX)->enabled = c + 1 < columns ? 0 : 1;
-            sector.GetPolygon(kLowZ)->enabled = r > 0 ? 0 : 1;
-            sector.GetPolygon(kHighZ)->enabled = r + 1 < rows ? 0 : 1;
-            if (c + 1 < columns)
-                SetPortal(map.portals[eastPortal(c, r)], box, kHighX, CVector(-1, 0, 0), map.vertices, s, s + 1);
-            if (r + 1 < rows)
-                SetPortal(map.portals[northPortal(c, r)], box, kHighZ, CVector(0, 0, -1), map.vertices, s,
-                          s + columns);
+            sector.GetPolygon(kLowX)->enabled = west != -1 ? 0 : 1;
+            sector.GetPolygon(kHighX)->enabled = east != -1 ? 0 : 1;
+            sector.GetPolygon(kLowZ)->enabled = south != -1 ? 0 : 1;
+            sector.GetPolygon(kHighZ)->enabled = north != -1 ? 0 : 1;
+            if (east != -1)
+                SetPortal(map.portals[east], box, kHighX, CVector(-1, 0, 0), map.vertices, s, s + 1);
+            if (north != -1)
+                SetPortal(map.portals[north], box, kHighZ, CVector(0, 0, -1), map.vertices, s, s + columns);
         }
     }
     map.Prepare();

@@ -7,11 +7,17 @@ class CPortalMap;
 // Small generated portal maps for tests and benchmarks. Sectors are axis-aligned boxes
 // with inward-facing, white, untextured polygons and no lightmaps; maps have no lights.
 
+// Which inner walls of a grid map are openings.
+enum class GridOpenings {
+    All,           // every inner wall: many paths lead to each cell
+    RowCorridors,  // the walls between cells of a row, and between rows only in column 0: one path to each cell
+};
+
 // columns x rows box cells of size cellSize x height x cellSize, cell (c, r) spanning
 // x in [c, c + 1] and z in [r, r + 1] times cellSize, floor y = 0; sector r * columns + c.
-// Every inner wall is an opening with a portal whose front sector is the cell with the
-// smaller index.
-void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float height);
+// Each opening has a portal whose front sector is the cell with the smaller index.
+void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float height,
+                  GridOpenings openings = GridOpenings::All);
 
 // One box, -5 <= x <= 5, 0 <= y <= 5, 0 <= z <= 10, whose walls z = 10 (portal 0) and
 // z = 0 (portal 1) are mirrors with translucent surfaces; the other faces are coloured
