@@ -16,10 +16,17 @@
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
 
-// Heap allocations made while g_countAllocations is set.
+// Heap allocations made while g_countAllocations is set. AddressSanitizer brings its own
+// allocation functions, so the count is only kept without it.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_COUNTS_ALLOCATIONS 0
+#else
+#define ORVANE_COUNTS_ALLOCATIONS 1
+#endif
 static bool g_countAllocations = false;
 static int g_allocations = 0;
 
+#if ORVANE_COUNTS_ALLOCATIONS
 void* operator new(std::size_t size)
 {
     if (g_countAllocations)
@@ -33,6 +40,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -306,6 +314,8 @@ TEST_F(TraversalTest, MirrorBeyondTheDeepestLevelIsSkipped)
 
 TEST_F(TraversalTest, SteadyStateFramesAllocateNothing)
 {
+    if (!ORVANE_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     BuildMap2(map);
     const CObjectFrame camera = LookingAlongZ(CVector(7, 2, 5));
     CViewTrackingRenderer quiet;
