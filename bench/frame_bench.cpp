@@ -2,11 +2,7 @@
 // allocations per frame once the demo has settled.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <memory>
-#include <new>
-
+#include "AllocationCounter.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "app/SpinCubeDemo.h"
@@ -17,8 +13,6 @@
 #include "portal/PortalDemo.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
 
 constexpr int kViewWidth = 622;
 constexpr int kViewHeight = 427;
@@ -41,13 +35,13 @@ void BM_DemoFrame(benchmark::State& state)
         host.PumpFrame();
     }
     long long frames = 0;
-    const long long before = g_allocations.load();
+    const long long before = AllocationCounter::Count();
     for (auto _ : state) {
         demo.Frame(host);
         host.PumpFrame();
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationCounter::Count() - before;
     demo.End(host);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
@@ -61,20 +55,5 @@ BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo)->Name("Decals")->Unit(benchmark::k
 BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-// Every heap allocation of the process is counted.
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

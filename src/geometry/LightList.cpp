@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "math/IntrusiveList.h"
+
 CLightList g_lightPool;
 
 namespace {
@@ -9,63 +11,23 @@ namespace {
 // Light type that LightAt counts.
 constexpr int kPointLightType = 1;
 
-void Unlink(CLight* node)
-{
-    node->prev->next = node->next;
-    node->next->prev = node->prev;
-    node->prev = nullptr;
-    node->next = nullptr;
-}
-
 } // namespace
 
-CLightList::CLightList()
-{
-    head.prev = nullptr;
-    head.next = &tail;
-    tail.prev = &head;
-    tail.next = nullptr;
-}
+CLightList::CLightList() { IntrusiveList::InitSentinels(head, tail); }
 
 CLightList::~CLightList()
 {
-    if (head.next == &tail)
-        return;
-    if (this == &g_lightPool) {
-        CLight* node = head.next;
-        while (node != &tail) {
-            CLight* next = node->next;
-            delete node;
-            node = next;
-        }
-    } else {
-        // Splice the whole chain, in order, before the pool's tail sentinel.
-        CLight* first = head.next;
-        CLight* last = tail.prev;
-        CLight* poolLast = g_lightPool.tail.prev;
-        poolLast->next = first;
-        first->prev = poolLast;
-        last->next = &g_lightPool.tail;
-        g_lightPool.tail.prev = last;
-    }
-    head.next = &tail;
-    tail.prev = &head;
+    if (this == &g_lightPool)
+        IntrusiveList::DeleteAll(head, tail);
+    else
+        IntrusiveList::SpliceToEnd(head, tail, g_lightPool.tail);
 }
 
 CLight* CLightList::AddLight(bool append)
 {
-    CLight* node = g_lightPool.head.next;
-    if (node == nullptr || node == &g_lightPool.tail)
-        node = new CLight;
-    else
-        Unlink(node);
-    if (append) {
-        CLight* last = tail.prev;
-        last->next = node;
-        node->prev = last;
-        node->next = &tail;
-        tail.prev = node;
-    }
+    CLight* node = IntrusiveList::TakeFirst(g_lightPool.head, g_lightPool.tail);
+    if (append)
+        IntrusiveList::InsertBefore(node, &tail);
     return node;
 }
 

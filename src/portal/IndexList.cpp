@@ -1,61 +1,33 @@
 #include "portal/IndexList.h"
 
+#include "math/IntrusiveList.h"
+
 CIndexList g_indexNodePool;
 
 CIndexList::CIndexList()
 {
     head.value = 0;
-    head.prev = nullptr;
-    head.next = &tail;
     tail.value = 0;
-    tail.prev = &head;
-    tail.next = nullptr;
+    IntrusiveList::InitSentinels(head, tail);
 }
 
 CIndexList::~CIndexList() { Clear(); }
 
 CIndexNode* CIndexList::NewNode(int value, bool append)
 {
-    CIndexNode* node = g_indexNodePool.head.next;
-    if (node == nullptr || node == &g_indexNodePool.tail) {
-        node = new CIndexNode;
-    } else {
-        node->prev->next = node->next;
-        node->next->prev = node->prev;
-    }
+    CIndexNode* node = IntrusiveList::TakeFirst(g_indexNodePool.head, g_indexNodePool.tail);
     node->value = value;
-    node->prev = nullptr;
-    node->next = nullptr;
-    if (append) {
-        node->prev = tail.prev;
-        node->next = &tail;
-        tail.prev->next = node;
-        tail.prev = node;
-    }
+    if (append)
+        IntrusiveList::InsertBefore(node, &tail);
     return node;
 }
 
 void CIndexList::Clear()
 {
-    if (IsEmpty())
-        return;
-    CIndexNode* first = head.next;
-    CIndexNode* last = tail.prev;
-    head.next = &tail;
-    tail.prev = &head;
-    if (this == &g_indexNodePool) {
-        for (CIndexNode* n = first; n != &tail;) {
-            CIndexNode* next = n->next;
-            delete n;
-            n = next;
-        }
-        return;
-    }
-    CIndexNode* poolLast = g_indexNodePool.tail.prev;
-    poolLast->next = first;
-    first->prev = poolLast;
-    last->next = &g_indexNodePool.tail;
-    g_indexNodePool.tail.prev = last;
+    if (this == &g_indexNodePool)
+        IntrusiveList::DeleteAll(head, tail);
+    else
+        IntrusiveList::SpliceToEnd(head, tail, g_indexNodePool.tail);
 }
 
 bool CIndexList::Contains(int value) const

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "math/IntrusiveList.h"
 #include "render/Renderer.h"
 
 // The pool is defined first so that it is constructed before the table and destroyed after it.
@@ -58,24 +59,6 @@ constexpr StandardTexture kStandardTextures[] = {
 };
 constexpr int kStandardTextureCount = sizeof kStandardTextures / sizeof kStandardTextures[0];
 
-void Unlink(CTextureNode* node)
-{
-    if (node->prev)
-        node->prev->next = node->next;
-    if (node->next)
-        node->next->prev = node->prev;
-    node->prev = nullptr;
-    node->next = nullptr;
-}
-
-void InsertBefore(CTextureNode* node, CTextureNode* successor)
-{
-    node->prev = successor->prev;
-    node->next = successor;
-    successor->prev->next = node;
-    successor->prev = node;
-}
-
 } // namespace
 
 CTextureTable::~CTextureTable() { Clear(); }
@@ -114,12 +97,8 @@ int CTextureTable::IndexOf(const char* name) const
 
 CTexture* CTextureTable::NewTexture()
 {
-    CTextureNode* node = g_texturePool.head.next;
-    if (!node || node == &g_texturePool.tail)
-        node = new CTextureNode;
-    else
-        Unlink(node);
-    InsertBefore(node, &extraTextures.tail);
+    CTextureNode* node = IntrusiveList::TakeFirst(g_texturePool.head, g_texturePool.tail);
+    IntrusiveList::InsertBefore(node, &extraTextures.tail);
     node->pooled = 1;
     return node;
 }
@@ -131,8 +110,8 @@ void CTextureTable::ReleaseTexture(CTexture* texture)
     texture->Release(CurrentApiType());
     // Only NewTexture marks a texture pooled, so it is a node.
     CTextureNode* const node = static_cast<CTextureNode*>(texture);
-    Unlink(node);
-    InsertBefore(node, g_texturePool.head.next);
+    IntrusiveList::Unlink(node);
+    IntrusiveList::InsertBefore(node, g_texturePool.head.next);
 }
 
 void CTextureTable::ReleaseApiTextures()

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "ViewTrackingRenderer.h"
 #include "TestPortalMaps.h"
 #include "geometry/Mesh.h"
@@ -15,32 +14,6 @@
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
-
-// Heap allocations made while g_countAllocations is set. AddressSanitizer brings its own
-// allocation functions, so the count is only kept without it.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_COUNTS_ALLOCATIONS 0
-#else
-#define ORVANE_COUNTS_ALLOCATIONS 1
-#endif
-static bool g_countAllocations = false;
-static int g_allocations = 0;
-
-#if ORVANE_COUNTS_ALLOCATIONS
-void* operator new(std::size_t size)
-{
-    if (g_countAllocations)
-        ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace {
 
@@ -314,7 +287,7 @@ TEST_F(TraversalTest, MirrorBeyondTheDeepestLevelIsSkipped)
 
 TEST_F(TraversalTest, SteadyStateFramesAllocateNothing)
 {
-    if (!ORVANE_COUNTS_ALLOCATIONS)
+    if (!AllocationCounter::kAvailable)
         GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     BuildMap2(map);
     const CObjectFrame camera = LookingAlongZ(CVector(7, 2, 5));
@@ -330,12 +303,10 @@ TEST_F(TraversalTest, SteadyStateFramesAllocateNothing)
         map.Render(&quiet, frustum, -1, true);
     };
     frame();  // fills the pools
-    g_allocations = 0;
-    g_countAllocations = true;
+    const long long before = AllocationCounter::Count();
     for (int i = 0; i < 3; ++i)
         frame();
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
 }
 
 } // namespace
