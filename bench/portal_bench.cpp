@@ -40,17 +40,6 @@ CObjectFrame Camera(const CVector& position, float yawDegrees)
     return camera;
 }
 
-void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
-{
-    frustum.ClearPlanes();
-    frustum.eye = camera.position;
-    frustum.direction = camera.axis2;
-    frustum.AddPlane(camera.axis2.Add(camera.axis0));
-    frustum.AddPlane(camera.axis2.Add(camera.axis1));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis0));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis1));
-}
-
 struct Scene {
     CPortalMap map;
     CMesh object;

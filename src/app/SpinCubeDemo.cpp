@@ -1,6 +1,6 @@
 #include "app/SpinCubeDemo.h"
 
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "render/Renderer.h"
 

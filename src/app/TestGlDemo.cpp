@@ -1,7 +1,7 @@
 #include "app/TestGlDemo.h"
 
 #include "app/DemoModels.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "render/Renderer.h"
 

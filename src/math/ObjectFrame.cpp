@@ -82,3 +82,13 @@ CObjectFrame CObjectFrame::Reflected(const CVector& planePoint, const CVector& p
     result.position = position.Add(planeNormal.Scale(k));
     return result;
 }
+
+CObjectFrame IdentityFrameAt(const CVector& position)
+{
+    CObjectFrame frame;
+    frame.axis0 = CVector(1.0f, 0.0f, 0.0f);
+    frame.axis1 = CVector(0.0f, 1.0f, 0.0f);
+    frame.axis2 = CVector(0.0f, 0.0f, 1.0f);
+    frame.position = position;
+    return frame;
+}

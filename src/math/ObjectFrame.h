@@ -28,3 +28,6 @@ public:
     // plane shifted by offset towards the side the position lies on.
     CObjectFrame Reflected(const CVector& planePoint, const CVector& planeNormal, float offset) const;
 };
+
+// A frame with the world axes (1, 0, 0), (0, 1, 0), (0, 0, 1) at position.
+CObjectFrame IdentityFrameAt(const CVector& position);

@@ -1,6 +1,6 @@
 #include "physics/ClickScreenDemo.h"
 
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "math/Color.h"
 #include "physics/BallMotion.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "render/Renderer.h"
 

@@ -83,16 +83,6 @@ constexpr float kDecalCornerUV[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
 
 const CColor kSpotColors[] = {CColor(255, 255, 255), CColor(255, 0, 0), CColor(0, 255, 0), CColor(0, 0, 255)};
 
-CObjectFrame IdentityFrame(const CVector& position)
-{
-    CObjectFrame frame;
-    frame.axis0 = CVector(1.0f, 0.0f, 0.0f);
-    frame.axis1 = CVector(0.0f, 1.0f, 0.0f);
-    frame.axis2 = CVector(0.0f, 0.0f, 1.0f);
-    frame.position = position;
-    return frame;
-}
-
 } // namespace
 
 CPortalDemo::CPortalDemo() = default;
@@ -101,7 +91,7 @@ CPortalDemo::~CPortalDemo() = default;
 
 void CPortalDemo::Start(CDemoHost& host)
 {
-    m_camera = IdentityFrame(CVector(7.0f, 2.0f, 5.0f));
+    m_camera = IdentityFrameAt(CVector(7.0f, 2.0f, 5.0f));
     m_currentMap = nullptr;
     m_ball = CBallState();
     m_ball.frame.position = CVector(0.0f, 0.0f, 5.0f);

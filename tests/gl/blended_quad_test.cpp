@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "GlTestContext.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "texture/Texture.h"
 
 namespace {

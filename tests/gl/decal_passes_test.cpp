@@ -4,7 +4,7 @@
 
 #include "GlTestContext.h"
 #include "TestPolygon.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "texture/Texture.h"

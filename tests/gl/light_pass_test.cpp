@@ -6,7 +6,7 @@
 #include "GlTestContext.h"
 #include "ReferenceImage.h"
 #include "TestPolygon.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "geometry/LightList.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"

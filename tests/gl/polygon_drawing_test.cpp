@@ -9,7 +9,7 @@
 #include "ReferenceImage.h"
 #include "TestPolygon.h"
 #include "app/DemoModels.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "geometry/Mesh.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"

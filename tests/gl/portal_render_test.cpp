@@ -29,18 +29,6 @@ CObjectFrame Camera(const CVector& position, const CVector& axis0, const CVector
     return camera;
 }
 
-// The 45-degree view volume of the camera (the view of a 90-degree field).
-void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
-{
-    frustum.ClearPlanes();
-    frustum.eye = camera.position;
-    frustum.direction = camera.axis2;
-    frustum.AddPlane(camera.axis2.Add(camera.axis0));
-    frustum.AddPlane(camera.axis2.Add(camera.axis1));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis0));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis1));
-}
-
 void ExpectColor(const CGlTestContext::Pixel& pixel, int r, int g, int b)
 {
     EXPECT_NEAR(pixel.r, r, kChannelTolerance);

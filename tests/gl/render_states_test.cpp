@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "GlTestContext.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"
 #include "demo/DemoLoop.h"

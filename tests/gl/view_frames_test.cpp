@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "GlTestContext.h"
-#include "app/IdentityFrame.h"
+#include "math/ObjectFrame.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
+#include "math/ObjectFrame.h"
+#include "portal/Frustum.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
@@ -150,4 +152,15 @@ void BuildMirrorBoxMap(CPortalMap& map)
         portal.surface = &surface;
     }
     map.Prepare();
+}
+
+void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
+{
+    frustum.ClearPlanes();
+    frustum.eye = camera.position;
+    frustum.direction = camera.axis2;
+    frustum.AddPlane(camera.axis2.Add(camera.axis0));
+    frustum.AddPlane(camera.axis2.Add(camera.axis1));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis0));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis1));
 }

@@ -2,6 +2,8 @@
 
 #include "math/Color.h"
 
+class CFrustum;
+class CObjectFrame;
 class CPortalMap;
 
 // Small generated portal maps for tests and benchmarks. Sectors are axis-aligned boxes
@@ -24,3 +26,7 @@ void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float 
 // by kMirrorBoxWallColors (floor, ceiling, wall x = -5, wall x = 5).
 void BuildMirrorBoxMap(CPortalMap& map);
 extern const CColor kMirrorBoxWallColors[4];
+
+// The camera's 45-degree view volume (the planes the portal demo uses without
+// "Test frustum").
+void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera);

@@ -108,18 +108,6 @@ CObjectFrame LookingAlongZ(const CVector& position)
     return Camera(position, CVector(1, 0, 0), CVector(0, 1, 0), CVector(0, 0, 1));
 }
 
-// The demo's wide view volume of the camera.
-void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
-{
-    frustum.ClearPlanes();
-    frustum.eye = camera.position;
-    frustum.direction = camera.axis2;
-    frustum.AddPlane(camera.axis2.Add(camera.axis0));
-    frustum.AddPlane(camera.axis2.Add(camera.axis1));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis0));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis1));
-}
-
 // A map, its two objects, a recorder and one rendered frame from a camera.
 class TraversalTest : public ::testing::Test {
 protected:
