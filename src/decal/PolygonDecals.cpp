@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "decal/DecalSet.h"
+#include "geometry/PointBuffer.h"
 #include "geometry/Polygon.h"
 
 namespace {
@@ -10,25 +11,6 @@ namespace {
 constexpr float kCrossingParallelTolerance = 0.00001f;
 // Smallest |det| of the texture-coordinate differences for which a mapping exists.
 constexpr float kTextureDetTolerance = 0.00001f;
-
-// The outline that ClipDecal builds in the caller's buffer: emits stop at the buffer's
-// capacity and mark the clip failed instead of writing past it.
-class COutline {
-public:
-    COutline(CVector* points, int& count) : m_points(points), m_count(count) { m_count = 0; }
-
-    bool Emit(const CVector& point)
-    {
-        if (m_count >= CPolygon::kMaxDecalPoints)
-            return false;
-        m_points[m_count++] = point;
-        return true;
-    }
-
-private:
-    CVector* m_points;
-    int& m_count;
-};
 
 // Fills a decal record with the piece whose corners are points: positions, the
 // template's texture mapping, colour and opacity, and host's lightmap data.
@@ -130,7 +112,7 @@ public:
     CDecalClipper(const CPolygon& target, const CVertex* vertices, const CPolygon& decal,
                   const CVertex* decalVertices, CVector* points, int& count)
         : m_target(target), m_vertices(vertices), m_decal(decal), m_decalVertices(decalVertices),
-          m_outline(points, count), m_count(count)
+          m_outline(points, CPolygon::kMaxDecalPoints, count), m_count(count)
     {
     }
 
@@ -264,7 +246,7 @@ private:
     const CVertex* m_vertices;
     const CPolygon& m_decal;
     const CVertex* m_decalVertices;
-    COutline m_outline;
+    CPointBuffer m_outline;  // fails the clip at the buffer's capacity
     int& m_count;
     bool m_prevInside = false;
     bool m_firstInside = false;

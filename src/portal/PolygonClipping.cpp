@@ -1,5 +1,7 @@
 #include "portal/PolygonClipping.h"
 
+#include "geometry/PointBuffer.h"
+
 namespace {
 
 // A point this far behind the plane still counts as inside.
@@ -9,17 +11,11 @@ constexpr float kParallelTolerance = 0.00001f;
 // Slack on the crossing parameter beyond the ends of the edge.
 constexpr float kCrossingSlack = 0.001f;
 
-class CClipOutput {
+// The output of one clip: emits stop at kMaxClipPoints and fail the clip.
+class CClipOutput : public CPointBuffer {
 public:
-    CClipOutput(CVector* points, int& count) : m_points(points), m_count(count) { m_count = 0; }
+    CClipOutput(CVector* points, int& count) : CPointBuffer(points, kMaxClipPoints, count) {}
 
-    bool Emit(const CVector& point)
-    {
-        if (m_count >= kMaxClipPoints)
-            return false;
-        m_points[m_count++] = point;
-        return true;
-    }
     // Emits where the edge from s to t crosses the plane; false when the crossing is
     // degenerate or does not fit.
     bool EmitCrossing(const CVector& s, const CVector& t, const CVector& eye, const CVector& m)
@@ -36,13 +32,9 @@ public:
     }
     bool Fail()
     {
-        m_count = 0;
+        Reset();
         return false;
     }
-
-private:
-    CVector* m_points;
-    int& m_count;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "GlTestContext.h"
+#include "SolidTexture.h"
 #include "math/ObjectFrame.h"
 #include "texture/Texture.h"
 
@@ -12,24 +13,6 @@ constexpr int kSize = 32;
 constexpr int kColourTolerance = 3;
 constexpr int kColourFormat = 1;
 constexpr int kAlphaFormat = 3;
-
-// One colour and alpha in memory; format 3 keeps only the alpha.
-void MakeSolidTexture(CTexture& texture, int format, CColor colour, uint8_t alpha)
-{
-    constexpr int kEdge = 4;
-    texture.Define("solid", "", format, 0, 1);
-    texture.width = kEdge;
-    texture.height = kEdge;
-    texture.widthF = kEdge;
-    texture.heightF = kEdge;
-    texture.pixels = new uint8_t[kEdge * kEdge * 4];
-    for (int i = 0; i < kEdge * kEdge; ++i) {
-        texture.pixels[4 * i + 0] = colour.r;
-        texture.pixels[4 * i + 1] = colour.g;
-        texture.pixels[4 * i + 2] = colour.b;
-        texture.pixels[4 * i + 3] = alpha;
-    }
-}
 
 struct BlendedQuadCase {
     const char* name;

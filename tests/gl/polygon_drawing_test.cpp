@@ -7,6 +7,7 @@
 
 #include "GlTestContext.h"
 #include "ReferenceImage.h"
+#include "SolidTexture.h"
 #include "TestPolygon.h"
 #include "app/DemoModels.h"
 #include "math/ObjectFrame.h"
@@ -19,24 +20,6 @@ namespace {
 constexpr int kSize = 64;
 constexpr int kCentre = kSize / 2;
 constexpr int kColourTolerance = 3;
-
-// A texture of one colour with its pixels in memory (uploaded on first use).
-void MakeSolidTexture(CTexture& texture, CColor colour)
-{
-    constexpr int kEdge = 4;
-    texture.Define("solid", "", 1, 0, 1);
-    texture.width = kEdge;
-    texture.height = kEdge;
-    texture.widthF = kEdge;
-    texture.heightF = kEdge;
-    texture.pixels = new uint8_t[kEdge * kEdge * 4];
-    for (int i = 0; i < kEdge * kEdge; ++i) {
-        texture.pixels[4 * i + 0] = colour.r;
-        texture.pixels[4 * i + 1] = colour.g;
-        texture.pixels[4 * i + 2] = colour.b;
-        texture.pixels[4 * i + 3] = 255;
-    }
-}
 
 void MakeSolidLightmap(CTexture& lightmap, CColor colour)
 {
@@ -179,7 +162,7 @@ TEST_P(TextureLayerTest, ColourIsTheProductOfTheLayers)
 {
     const LayerCase& c = GetParam();
     CTexture texture;
-    MakeSolidTexture(texture, CColor(200, 100, 50));
+    MakeSolidTexture(texture, 1, CColor(200, 100, 50), 255);
     CTexture lightmap;
     MakeSolidLightmap(lightmap, CColor(128, 255, 64));
     CTexture* lightmaps[1] = {&lightmap};
@@ -210,7 +193,7 @@ TEST_F(PolygonDrawingTest, WithoutMultitextureOnlyUnitZeroIsUsed)
     gl.Renderer().glActiveTextureARB = nullptr;
     gl.Renderer().glMultiTexCoord2f = nullptr;
     CTexture texture;
-    MakeSolidTexture(texture, CColor(200, 100, 50));
+    MakeSolidTexture(texture, 1, CColor(200, 100, 50), 255);
     CTexture lightmap;
     MakeSolidLightmap(lightmap, CColor(128, 255, 64));
     CTexture* lightmaps[1] = {&lightmap};
@@ -269,7 +252,7 @@ TEST_F(PolygonDrawingTest, CornerCountChoosesPointsLinesOrFaces)
 TEST_F(PolygonDrawingTest, TexturedQuadLeavesTexturingOffOnUnitZero)
 {
     CTexture texture;
-    MakeSolidTexture(texture, CColor(40, 80, 160));
+    MakeSolidTexture(texture, 1, CColor(40, 80, 160), 255);
     gl.Renderer().DrawQuad(CColor(255, 255, 255), 255, &texture);
     ExpectColourNear(Centre(), CColor(40, 80, 160), "textured quad");
     GLint active = 0;
