@@ -6,8 +6,10 @@
 
 namespace {
 
-constexpr float kRateA = 0.1f;     // degrees per millisecond about (0, 1, 0)
-constexpr float kRateB = -0.07f;   // degrees per millisecond about (0.5, -1, 1)
+// Degrees per millisecond, in double precision: each turn is the product rounded once
+// to single precision.
+constexpr double kRateA = 0.1;     // about (0, 1, 0)
+constexpr double kRateB = -0.07;   // about (0.5, -1, 1)
 constexpr float kFieldOfView = 45.0f;
 constexpr uint32_t kMidGrey = 0x808080;
 
@@ -29,8 +31,8 @@ void CSpinCubeDemo::Frame(CDemoHost& host)
 {
     const uint32_t now = host.GetTime();
     const float elapsed = static_cast<float>(now - m_lastTime);
-    m_frameA.Rotate(elapsed * kRateA, 0.0f, 1.0f, 0.0f);
-    m_frameB.Rotate(elapsed * kRateB, 0.5f, -1.0f, 1.0f);
+    m_frameA.Rotate(static_cast<float>(elapsed * kRateA), 0.0f, 1.0f, 0.0f);
+    m_frameB.Rotate(static_cast<float>(elapsed * kRateB), 0.5f, -1.0f, 1.0f);
     // The loop pumps right after this frame; the next elapsed time is measured from here.
     m_lastTime = now;
 

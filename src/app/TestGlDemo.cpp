@@ -10,7 +10,9 @@ namespace {
 constexpr float kInitialStep = 0.015f;          // degrees per frame
 constexpr float kFullTurn = 360.0f;
 constexpr float kClickDistance = 10.0f;         // cube placed this far along the clicked ray
-constexpr float kDegreesPerPixel = 0.2f;        // maneuver steering
+// Maneuver steering, in double precision: each turn is the product rounded once to
+// single precision.
+constexpr double kDegreesPerPixel = 0.2;
 constexpr float kFieldOfView = 45.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr float kFarPlane = 1000.0f;
@@ -50,8 +52,8 @@ void CTestGlDemo::Frame(CDemoHost& host)
         int dx = 0;
         int dy = 0;
         host.GetCursorDelta(dx, dy);
-        m_camera.Rotate(static_cast<float>(dx) * kDegreesPerPixel, 0.0f, 1.0f, 0.0f);
-        m_camera.Rotate(static_cast<float>(-dy) * kDegreesPerPixel, 1.0f, 0.0f, 0.0f);
+        m_camera.Rotate(static_cast<float>(dx * kDegreesPerPixel), 0.0f, 1.0f, 0.0f);
+        m_camera.Rotate(static_cast<float>(-dy * kDegreesPerPixel), 1.0f, 0.0f, 0.0f);
         host.AdvanceCursorReference();
     }
 

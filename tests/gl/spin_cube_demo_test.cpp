@@ -95,6 +95,58 @@ INSTANTIATE_TEST_SUITE_P(
                       TimingCase{"NoTimePasses", 1000, 0, 5, 0.0f}),
     [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.name); });
 
+// Frame times whose turns, rounded once to single precision, are the floats nearest to
+// 0.1 and -0.07 degrees per millisecond (a product of two floats misses A's turn at 9
+// and 13 ms and B's at 3 and 12 ms by one unit in the last place).
+struct ExactTurnCase {
+    const char* name;
+    uint32_t frameTime;
+    float degreesA;
+    float degreesB;
+};
+
+class SpinCubeExactTurnTest : public SpinCubeDemoTest, public ::testing::WithParamInterface<ExactTurnCase> {};
+
+void ExpectSameAxes(const CObjectFrame& actual, const CObjectFrame& expected)
+{
+    const CVector* actualAxes[3] = {&actual.axis0, &actual.axis1, &actual.axis2};
+    const CVector* expectedAxes[3] = {&expected.axis0, &expected.axis1, &expected.axis2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actualAxes[i]->x, expectedAxes[i]->x);
+        EXPECT_EQ(actualAxes[i]->y, expectedAxes[i]->y);
+        EXPECT_EQ(actualAxes[i]->z, expectedAxes[i]->z);
+    }
+}
+
+TEST_P(SpinCubeExactTurnTest, EachFrameTurnsByTheNearestFloatToRateTimesElapsed)
+{
+    const ExactTurnCase& c = GetParam();
+    m_host.SetFrameTime(c.frameTime);
+    Run(2);
+    // The first frame comes at the start time and turns by zero degrees.
+    CObjectFrame a = IdentityFrameAt(CVector(0, 3, 20));
+    a.Rotate(0.0f, 0, 1, 0);
+    a.Rotate(c.degreesA, 0, 1, 0);
+    CObjectFrame b = IdentityFrameAt(CVector(-2, -3, 25));
+    b.Rotate(-0.0f, 0.5f, -1, 1);
+    b.Rotate(c.degreesB, 0.5f, -1, 1);
+    {
+        SCOPED_TRACE("A");
+        ExpectSameAxes(m_demo.GetFrameA(), a);
+    }
+    {
+        SCOPED_TRACE("B");
+        ExpectSameAxes(m_demo.GetFrameB(), b);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpinCubeExactTurnTest,
+    ::testing::Values(ExactTurnCase{"ThreeMs", 3, 0.3f, -0.21f}, ExactTurnCase{"NineMs", 9, 0.9f, -0.63f},
+                      ExactTurnCase{"TwelveMs", 12, 1.2f, -0.84f}, ExactTurnCase{"ThirteenMs", 13, 1.3f, -0.91f}),
+    [](const ::testing::TestParamInfo<ExactTurnCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SpinCubeDemoTest, PressingTestGlWhileSpinCubeRunsDoesNothing)
 {
     CTestGlDemo testGl;

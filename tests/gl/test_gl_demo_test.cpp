@@ -142,6 +142,49 @@ INSTANTIATE_TEST_SUITE_P(
                       ManeuverCase{"ManeuverOff", false, 10, 10, 0.0f, CVector(0, 0, 0)}),
     [](const ::testing::TestParamInfo<ManeuverCase>& info) { return std::string(info.param.name); });
 
+void ExpectSameAxes(const CObjectFrame& actual, const CObjectFrame& expected)
+{
+    const CVector* actualAxes[3] = {&actual.axis0, &actual.axis1, &actual.axis2};
+    const CVector* expectedAxes[3] = {&expected.axis0, &expected.axis1, &expected.axis2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actualAxes[i]->x, expectedAxes[i]->x);
+        EXPECT_EQ(actualAxes[i]->y, expectedAxes[i]->y);
+        EXPECT_EQ(actualAxes[i]->z, expectedAxes[i]->z);
+    }
+}
+
+// Pixel counts whose turn, rounded once to single precision, is the float nearest to
+// a fifth of a degree per pixel (a product of two floats lands one unit above it).
+struct ExactTurnCase {
+    const char* name;
+    int dx;
+    int dy;
+    float yaw;    // degrees about (0, 1, 0)
+    float pitch;  // degrees about (1, 0, 0): up is positive
+};
+
+class TestGlExactTurnTest : public TestGlDemoTest, public ::testing::WithParamInterface<ExactTurnCase> {};
+
+TEST_P(TestGlExactTurnTest, CameraTurnsByTheNearestFloatToAFifthOfADegreePerPixel)
+{
+    const ExactTurnCase& c = GetParam();
+    m_host.SetManeuver(true);
+    m_host.SetCursorDelta(c.dx, c.dy);
+    Run(1);
+    CObjectFrame expected = IdentityFrameAt(CVector(0, 0, 0));
+    expected.Rotate(c.yaw, 0, 1, 0);
+    expected.Rotate(c.pitch, 1, 0, 0);
+    ExpectSameAxes(m_demo.GetCamera(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TestGlExactTurnTest,
+    ::testing::Values(ExactTurnCase{"NineRight", 9, 0, 1.8f, 0.0f},
+                      ExactTurnCase{"ThirteenDown", 0, 13, 0.0f, -2.6f},
+                      ExactTurnCase{"FortyTwoLeftEighteenUp", -42, -18, -8.4f, 3.6f}),
+    [](const ::testing::TestParamInfo<ExactTurnCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TestGlDemoTest, RightAndLeftTurnTheOppositeWays)
 {
     m_host.SetManeuver(true);
