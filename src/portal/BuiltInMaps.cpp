@@ -22,6 +22,7 @@ struct CornerRecord {
 
 constexpr int kMaxTableCorners = 5;
 constexpr int kMaxTablePortals = 4;
+constexpr int kMaxTablePortalCorners = 4;
 
 struct PolygonRecord {
     const char* texture;
@@ -39,7 +40,7 @@ struct SectorRecord {
 
 struct PortalRecord {
     int cornerCount;
-    int corners[kMaxTablePortals];
+    int corners[kMaxTablePortalCorners];
     int frontSector;
     int backSector;
     bool mirror;

@@ -1,20 +1,6 @@
 #include "ViewTrackingRenderer.h"
 
-namespace {
-
-CObjectFrame Identity()
-{
-    CObjectFrame frame;
-    frame.axis0 = CVector(1, 0, 0);
-    frame.axis1 = CVector(0, 1, 0);
-    frame.axis2 = CVector(0, 0, 1);
-    frame.position = CVector(0, 0, 0);
-    return frame;
-}
-
-} // namespace
-
-CViewTrackingRenderer::CViewTrackingRenderer() : m_view(Identity()) {}
+CViewTrackingRenderer::CViewTrackingRenderer() : m_view(IdentityFrameAt(CVector(0, 0, 0))) {}
 
 void CViewTrackingRenderer::PushMatrix()
 {
@@ -30,6 +16,6 @@ void CViewTrackingRenderer::PopMatrix()
         m_view = m_stack[m_depth];
 }
 
-void CViewTrackingRenderer::LoadIdentity() { m_view = Identity(); }
+void CViewTrackingRenderer::LoadIdentity() { m_view = IdentityFrameAt(CVector(0, 0, 0)); }
 
 void CViewTrackingRenderer::ApplyCameraFrame(const CObjectFrame* frame) { m_view = *frame; }

@@ -19,9 +19,12 @@ namespace {
 
 // What the traversal asks the renderer to do, with the mirror depth at the time.
 struct Call {
-    enum Kind { Sector, Window, Mesh, Stencil, StencilIncrement, StencilEqual, StencilDecrement, ClipPlane, NoClip };
+    enum Kind {
+        Sector, Window, Mesh, Stencil, StencilIncrement, StencilEqual, StencilDecrement, ClipPlane, NoClip,
+        ColorWrite, DepthWrite, Culling, DepthFunc, FrontFace
+    };
     Kind kind;
-    int value;            // sector index, mesh number, stencil on/off or reference
+    int value;            // sector index, mesh number, on/off, stencil reference or depth-function code
     unsigned depth;
     CVector normal;       // ClipPlane
     CVector point;        // ClipPlane
@@ -65,6 +68,15 @@ public:
         clipOn = false;
         Add(Call::NoClip, 0);
     }
+    void EnableColorWrite(bool on) override { Add(Call::ColorWrite, on ? 1 : 0); }
+    void EnableDepthWrite(bool on) override { Add(Call::DepthWrite, on ? 1 : 0); }
+    void EnableCulling(bool on) override { Add(Call::Culling, on ? 1 : 0); }
+    void SetDepthFunc(int code) override { Add(Call::DepthFunc, code); }
+    void SetFrontFaceClockwise(bool clockwise) override
+    {
+        CViewTrackingRenderer::SetFrontFaceClockwise(clockwise);
+        Add(Call::FrontFace, clockwise ? 1 : 0);
+    }
 
     std::vector<int> SectorsDrawnAt(unsigned depth) const
     {
@@ -81,6 +93,27 @@ public:
             if (call.kind == Call::Sector || call.kind == Call::Mesh)
                 deepest = std::max(deepest, call.depth);
         return deepest;
+    }
+    // The calls made while the mirror depth was depth, as words: a kind and its value
+    // (a clip plane by the z of its point), separated by spaces.
+    std::string TraceAt(unsigned depth) const
+    {
+        static const char* const kNames[] = {"Sector",   "Window",     "Mesh",    "Stencil",   "Inc",
+                                             "Equal",    "Dec",        "Clip",    "NoClip",    "Color",
+                                             "DepthWrite", "Cull",     "DepthFunc", "FrontCW"};
+        std::string trace;
+        for (const Call& call : calls) {
+            if (call.depth != depth)
+                continue;
+            if (!trace.empty())
+                trace += ' ';
+            trace += kNames[call.kind];
+            if (call.kind == Call::ClipPlane)
+                trace += "(z=" + std::to_string(int(call.point.z)) + ")";
+            else if (call.kind != Call::Window && call.kind != Call::NoClip)
+                trace += "(" + std::to_string(call.value) + ")";
+        }
+        return trace;
     }
     int Count(Call::Kind kind) const
     {
@@ -234,6 +267,101 @@ TEST_F(TraversalTest, FacingMirrorsNestToDepth8AndStop)
     EXPECT_EQ(recorder.Count(Call::StencilDecrement), int(CPortalMap::kMaxMirrorDepth));
     ExpectStateRestored();
 }
+
+struct MirrorPassCase {
+    const char* name;
+    unsigned startDepth;  // mirror depth when Render is called
+    const char* trace;    // what the pass of the mirror ahead does at depth startDepth + 1
+};
+
+class MirrorPassTest : public TraversalTest, public ::testing::WithParamInterface<MirrorPassCase> {};
+
+TEST_P(MirrorPassTest, RunsItsStepsInOrder)
+{
+    const MirrorPassCase& c = GetParam();
+    BuildMirrorBoxMap(map);
+    map.mirrorDepth = c.startDepth;
+    if (c.startDepth > 0) {
+        // The enclosing level's mirror: the plane z = 0.
+        map.mirrorPlaneNormals[c.startDepth - 1] = CVector(0, 0, 1);
+        map.mirrorPlanePoints[c.startDepth - 1] = CVector(0, 0, 0);
+    }
+    // Mirror 0 (z = 10) lies ahead, mirror 1 (z = 0) behind the eye.
+    RenderFrom(LookingAlongZ(CVector(0, 2.5f, 5)));
+    EXPECT_EQ(recorder.TraceAt(c.startDepth + 1), c.trace);
+    EXPECT_EQ(map.mirrorDepth, c.startDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, MirrorPassTest,
+    ::testing::Values(
+        // The reflection at level 1 sees mirror 1, whose pass runs at level 2 before the
+        // level-1 reflection draws its objects and sector.
+        MirrorPassCase{"OutermostLevel", 0,
+                       "Stencil(1) Inc(0) Color(0) DepthWrite(0) Cull(0) Window Cull(1) DepthWrite(1) Color(1) "
+                       "Equal(1) Clip(z=10) FrontCW(0) Mesh(0) Mesh(1) Sector(0) FrontCW(1) NoClip Cull(0) "
+                       "DepthFunc(1) Dec(1) Window DepthFunc(0) Cull(1) Stencil(0)"},
+        // At level 8 the reflection skips mirror 1 and the enclosing level's plane is restored.
+        MirrorPassCase{"DeepestLevel", CPortalMap::kMaxMirrorDepth - 1,
+                       "Inc(7) Color(0) DepthWrite(0) Cull(0) Window Cull(1) DepthWrite(1) Color(1) Equal(8) "
+                       "Clip(z=10) FrontCW(0) Mesh(0) Mesh(1) Sector(0) FrontCW(1) Clip(z=0) Cull(0) DepthFunc(1) "
+                       "Dec(8) Window DepthFunc(0) Cull(1) Equal(7)"}),
+    [](const ::testing::TestParamInfo<MirrorPassCase>& info) { return info.param.name; });
+
+// One sector without polygons whose only portal is a mirror triangle in z = 5 facing
+// the origin: corner 0 lies inside the plane x = 0 of the view, corner 1 just behind it
+// (within the clip's tolerance) and corner 2 behind it. The strict corner test accepts
+// the mirror, but clipping fails on the edge from corner 1 to corner 2, whose crossing
+// lies outside the edge.
+void BuildClippedAwayMirrorMap(CPortalMap& map)
+{
+    map.Allocate(3, 1, 1);
+    map.vertices[0].position = CVector(1, 0, 5);
+    map.vertices[1].position = CVector(-0.00009f, 1, 5);
+    map.vertices[2].position = CVector(-0.01f, -1, 5);
+    CSector& sector = *map.GetSector(0);
+    sector.Allocate(0, 1, 0, true);
+    sector.portalIndices[0] = 0;
+    CPortal& mirror = map.portals[0];
+    mirror.Allocate(3);
+    for (int k = 0; k < 3; ++k)
+        mirror.vertexIndices[k] = k;
+    mirror.frontSector = 0;
+    mirror.mirror = true;
+    map.Prepare();
+}
+
+class ClippedAwayMirrorTest : public TraversalTest, public ::testing::WithParamInterface<MirrorPassCase> {};
+
+TEST_P(ClippedAwayMirrorTest, RestoresTheEnclosingStencilTest)
+{
+    const MirrorPassCase& c = GetParam();
+    BuildClippedAwayMirrorMap(map);
+    map.mirrorDepth = c.startDepth;
+    const CObjectFrame camera = LookingAlongZ(CVector(0, 0, 0));
+    map.avatar.mesh = &avatarMesh;
+    map.avatar.frame = camera;
+    map.prop.mesh = &propMesh;
+    map.prop.frame = camera;
+    recorder.ApplyCameraFrame(&camera);
+    frustum.ClearPlanes();
+    frustum.eye = camera.position;
+    frustum.direction = camera.axis2;
+    frustum.AddPlane(CVector(1, 0, 0));
+    map.Render(&recorder, frustum, 0, true);
+    EXPECT_EQ(recorder.TraceAt(c.startDepth + 1), c.trace);
+    EXPECT_EQ(map.mirrorDepth, c.startDepth);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, ClippedAwayMirrorTest,
+    ::testing::Values(MirrorPassCase{"OutermostLevel", 0,
+                                     "Stencil(1) Inc(0) Color(0) DepthWrite(0) Cull(0) Cull(1) DepthWrite(1) "
+                                     "Color(1) Stencil(0)"},
+                      MirrorPassCase{"SecondLevel", 1,
+                                     "Inc(1) Color(0) DepthWrite(0) Cull(0) Cull(1) DepthWrite(1) Color(1) "
+                                     "Equal(1)"}),
+    [](const ::testing::TestParamInfo<MirrorPassCase>& info) { return info.param.name; });
 
 TEST_F(TraversalTest, MirrorSeenEdgeOnIsNotDrawn)
 {
