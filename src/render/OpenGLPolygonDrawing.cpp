@@ -83,7 +83,8 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
 {
     if (polygon.cornerCount <= 0 || !polygon.vertexIndices)
         return;
-    CTexture* stored = lightmaps && polygon.lightmapIndex != -1 ? lightmaps[polygon.lightmapIndex] : nullptr;
+    // Negative indices other than -1 are treated as none, like -1.
+    CTexture* stored = lightmaps && polygon.lightmapIndex >= 0 ? lightmaps[polygon.lightmapIndex] : nullptr;
     CTexture* lightmap = nullptr;
     if (polygon.enabled) {
         if (lightmapOverride) {
@@ -102,7 +103,7 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
     if (!hasLightmap)
         lightmap = nullptr;
 
-    const CDecalSet* set = decalSets && polygon.decalSetIndex != -1 ? &decalSets[polygon.decalSetIndex] : nullptr;
+    const CDecalSet* set = decalSets && polygon.decalSetIndex >= 0 ? &decalSets[polygon.decalSetIndex] : nullptr;
     if (set && set->IsEmpty())
         set = nullptr;
     if (set && polygon.decalPartner && polygon.enabled && ordinaryPass && !polygon.portalSurface &&
@@ -117,7 +118,7 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
     if (ordinaryPass && !polygon.enabled)
         return;
     if (!ordinaryPass || !polygon.portalSurface)
-        DrawSurface(polygon, vertices, tint, alpha, lightmaps, lightmap);
+        DrawSurface(polygon, vertices, tint, alpha, stored, lightmap);
 
     if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) && FacesCamera(polygon, vertices)) {
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -130,12 +131,10 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
 }
 
 void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
-                                  int alpha, CTexture** lightmaps, CTexture* lightmap)
+                                  int alpha, const CTexture* stored, CTexture* lightmap)
 {
     const bool hasTexture = Prepare(polygon.texture);
     const bool hasLightmap = lightmap != nullptr;
-    const CTexture* stored =
-        lightmaps && polygon.lightmapIndex != -1 ? lightmaps[polygon.lightmapIndex] : nullptr;
     const bool targetMatrix = hasLightmap && lightmap->renderTarget && stored;
     const int lightmapUnit = hasTexture ? 1 : 0;
 

@@ -130,9 +130,10 @@ private:
     void DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
                      CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
                      CTexture* lightmapOverride, const CObjectFrame* lightFrame);
-    // Texture units, corners and texture-matrix reset of one polygon (no passes).
+    // Texture units, corners and texture-matrix reset of one polygon (no passes); stored is
+    // the polygon's entry of the lightmaps array (null without one), lightmap the one applied.
     void DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     CTexture** lightmaps, CTexture* lightmap);
+                     const CTexture* stored, CTexture* lightmap);
     // Begin to end: colour, coordinates and position of every corner.
     void EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
                      bool hasTexture, bool hasLightmap);

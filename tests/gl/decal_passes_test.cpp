@@ -17,7 +17,7 @@ const CColor kDecalColour(255, 0, 0);
 const CColor kClearColour(0, 0, 0);
 
 // Appends a square decal of the given corners (corner k uses vertex k) in one colour.
-void AddDecal(CDecalSet& set, const CVector (&corners)[4], bool isCopy)
+void AddDecal(CDecalSet& set, const CVector (&corners)[4], bool isCopy, CColor colour = kDecalColour)
 {
     CDecal& decal = *set.NewDecal(true);
     decal.vertices = new CVertex[4];
@@ -29,7 +29,7 @@ void AddDecal(CDecalSet& set, const CVector (&corners)[4], bool isCopy)
         decal.polygon.SetCornerVertex(i, i);
     }
     decal.polygon.hasColor = 1;
-    decal.polygon.color = kDecalColour;
+    decal.polygon.color = colour;
     decal.polygon.ComputePlane(decal.vertices);
 }
 
@@ -150,6 +150,40 @@ TEST_F(DecalPassTest, CopiesAreDrawnMirroredBeforeTheHostOnlyWithAPartner)
         EXPECT_TRUE(depthWrites);
     }
 }
+
+// Two decals on the same square, drawn without depth writes: the one drawn last shows.
+struct DecalOrderCase {
+    const char* name;
+    bool firstIsCopy;
+    bool secondIsCopy;
+    CColor shown;
+};
+
+class DecalOrderTest : public DecalPassTest, public ::testing::WithParamInterface<DecalOrderCase> {};
+
+TEST_P(DecalOrderTest, CopiesRunLastToFirstAndOwnDecalsFirstToLast)
+{
+    const DecalOrderCase& c = GetParam();
+    const CColor first(255, 0, 0);
+    const CColor second(0, 255, 0);
+    // Copies are wound the other way; without culling both windings draw.
+    AddDecal(sets[0], c.firstIsCopy ? copyCorners : decalCorners, c.firstIsCopy, first);
+    AddDecal(sets[0], c.secondIsCopy ? copyCorners : decalCorners, c.secondIsCopy, second);
+    host.polygon.decalPartner = &partner;
+    host.polygon.alpha = 0;  // the host hides nothing drawn before it
+    Look(IdentityFrameAt(CVector(0.0f, 0.0f, -2.0f)));
+    gl.Renderer().EnableCulling(false);
+    Draw();
+    EXPECT_TRUE(Is(OnDecal(), c.shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, DecalOrderTest,
+    ::testing::Values(DecalOrderCase{"ownDecals", false, false, CColor(0, 255, 0)},
+                      DecalOrderCase{"copies", true, true, CColor(255, 0, 0)},
+                      DecalOrderCase{"ownAfterCopy", false, true, CColor(255, 0, 0)},
+                      DecalOrderCase{"copyBeforeOwn", true, false, CColor(0, 255, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DecalPassTest, DecalsTakeTheHostsLightmapAndItsLights)
 {

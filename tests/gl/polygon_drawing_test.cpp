@@ -152,7 +152,7 @@ TEST_F(PolygonDrawingTest, MissingTextureFileDrawsTheColoursOnly)
 struct LayerCase {
     const char* name;
     bool texture;
-    bool lightmap;
+    int lightmapIndex;  // into a one-entry lightmap array
     CColor expected;
 };
 
@@ -167,7 +167,7 @@ TEST_P(TextureLayerTest, ColourIsTheProductOfTheLayers)
     MakeSolidLightmap(lightmap, CColor(128, 255, 64));
     CTexture* lightmaps[1] = {&lightmap};
     square.polygon.texture = c.texture ? &texture : nullptr;
-    square.polygon.lightmapIndex = c.lightmap ? 0 : -1;
+    square.polygon.lightmapIndex = c.lightmapIndex;
     SetVertexColour(CColor(255, 128, 255));
     Draw(nullptr, 255, lightmaps);
     ExpectColourNear(Centre(), c.expected, c.name);
@@ -182,10 +182,11 @@ TEST_P(TextureLayerTest, ColourIsTheProductOfTheLayers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, TextureLayerTest,
-                         ::testing::Values(LayerCase{"colours", false, false, CColor(255, 128, 255)},
-                                           LayerCase{"texture", true, false, CColor(200, 50, 50)},
-                                           LayerCase{"lightmap", false, true, CColor(128, 128, 64)},
-                                           LayerCase{"textureAndLightmap", true, true, CColor(100, 50, 13)}),
+                         ::testing::Values(LayerCase{"colours", false, -1, CColor(255, 128, 255)},
+                                           LayerCase{"texture", true, -1, CColor(200, 50, 50)},
+                                           LayerCase{"lightmap", false, 0, CColor(128, 128, 64)},
+                                           LayerCase{"textureAndLightmap", true, 0, CColor(100, 50, 13)},
+                                           LayerCase{"otherNegativeIndex", true, -1000000, CColor(200, 50, 50)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PolygonDrawingTest, WithoutMultitextureOnlyUnitZeroIsUsed)

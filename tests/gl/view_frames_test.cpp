@@ -140,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ProjectCase{"left", CVector(1, 0, 2), true, 100, 200},
                       ProjectCase{"below", CVector(0, -1, 3), true, 200, 266},
                       ProjectCase{"truncated", CVector(0.001f, -0.001f, 1), true, 199, 200},
+                      ProjectCase{"truncatedTowardZero", CVector(1.0025f, 0, 1), true, 0, 200},
+                      // Half a pixel past whole numbers: the focal length is a little under 200.
+                      ProjectCase{"justInside", CVector(-31799.5f, 31799.5f, 200), true, 31999, -31599},
+                      ProjectCase{"xAtTheLimit", CVector(-31800.5f, 0, 200), false, 32000, 200},
+                      ProjectCase{"yAtTheLimit", CVector(0, 32200.5f, 200), false, 200, -32000},
                       ProjectCase{"atLimit", CVector(0, 0, 0.00001f), false, kUntouched, kUntouched},
                       ProjectCase{"onCameraPlane", CVector(1, 1, 0), false, kUntouched, kUntouched},
                       ProjectCase{"behind", CVector(0, 0, -3), false, kUntouched, kUntouched},
