@@ -90,7 +90,7 @@ void BM_AdvanceBallInRoom(benchmark::State& state)
         if (++frame % 1000 == 0)
             LaunchInsideRoom(ball, random);
         AdvanceBall(ball, RandomFrameMs(random), kClickScreenGravity, kClickScreenBallRadius,
-                    kClickScreenSpinFactor, &query);
+                    kClickScreenInverseRadius, &query);
         benchmark::DoNotOptimize(ball.frame.position);
     }
 }
@@ -112,7 +112,7 @@ void BM_BallNeverLeavesTheRoom(benchmark::State& state)
             LaunchInsideRoom(ball, random);
             for (int frame = 0; frame < kFramesPerLaunch; ++frame) {
                 AdvanceBall(ball, RandomFrameMs(random), kClickScreenGravity, kClickScreenBallRadius,
-                            kClickScreenSpinFactor, &query);
+                            kClickScreenInverseRadius, &query);
                 if (!IsInsideRoom(room, ball.frame.position)) {
                     ++escapes;
                     break;

@@ -2,9 +2,10 @@
 
 #include <cmath>
 
+#include "physics/AngleUnits.h"
 #include "physics/SphereQuery.h"
 
-void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float spinFactor,
+void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float inverseRadius,
                  const CSphereQuery* query)
 {
     const float e = static_cast<float>(elapsedMs);
@@ -26,7 +27,7 @@ void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radi
         ball.velocity = ball.velocity.Add(normal.Scale(-kBallBounceFactor * ball.velocity.Dot(normal)));
         const CVector tangential = ball.velocity.Add(normal.Scale(-ball.velocity.Dot(normal)));
         ball.spinAxis = tangential.Cross(normal);
-        ball.spinRate = std::sqrt(tangential.Dot(tangential)) * spinFactor;
+        ball.spinRate = std::sqrt(tangential.Dot(tangential)) * inverseRadius * kDegreesPerRadian;
         // The turn up to the contact takes t of the whole frame's time, not of what is left.
         ball.frame.Rotate(e * t * ball.spinRate * kBallTimeScale, ball.spinAxis);
 

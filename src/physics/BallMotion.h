@@ -20,10 +20,10 @@ constexpr int kMaxBallSubSteps = 16;
 // Advances the ball by one frame of elapsedMs milliseconds: gravity (per millisecond) once
 // on the velocity, then sub-steps of swept motion against query (null = free motion),
 // each contact bouncing the velocity and setting the spin (spinRate = tangential speed x
-// spinFactor, the factor being one over the radius times degrees per radian), until the
+// inverseRadius x kDegreesPerRadian, multiplied in that order), until the
 // frame's motion is used up, a sub-step has no contact, or kMaxBallSubSteps contacts
 // have been resolved (the rest of the frame's motion is then dropped).
-void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float spinFactor,
+void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float inverseRadius,
                  const CSphereQuery* query);
 
 // Puts the ball at eye + dir x k moving with velocity dir x k; orientation and spin stay.

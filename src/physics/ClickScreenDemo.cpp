@@ -45,7 +45,7 @@ void CClickScreenDemo::Frame(CDemoHost& host)
     const uint32_t elapsed = now - m_previous;
     if (elapsed > kClickScreenMinStepMs) {
         const CMeshSphereQuery room(host.GetRoomMesh());
-        AdvanceBall(m_ball, elapsed, kClickScreenGravity, kClickScreenBallRadius, kClickScreenSpinFactor, &room);
+        AdvanceBall(m_ball, elapsed, kClickScreenGravity, kClickScreenBallRadius, kClickScreenInverseRadius, &room);
         m_previous = now;
     }
     m_shadowFrame.position = CVector(m_ball.frame.position.x, kShadowHeight, m_ball.frame.position.z);

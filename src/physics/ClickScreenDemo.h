@@ -9,7 +9,7 @@
 // The ball of "Click Screen": its parameters for AdvanceBall and LaunchBall.
 constexpr float kClickScreenGravity = 0.008f;      // per elapsed millisecond
 constexpr float kClickScreenBallRadius = 3.0f;
-constexpr float kClickScreenSpinFactor = 0.33333334f * 57.2957763671875f;  // 1 / radius, in degrees
+constexpr float kClickScreenInverseRadius = 0.33333334f;  // one over the radius, for the spin
 constexpr float kClickScreenLaunchDistance = 10.0f;  // start distance from the eye and launch speed
 // The ball advances only once more than this many milliseconds have passed.
 constexpr uint32_t kClickScreenMinStepMs = 10;

@@ -4,6 +4,7 @@
 
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
+#include "physics/AngleUnits.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -31,7 +32,6 @@ constexpr float kMaxZ = 30.0f;
 
 const CVector kCameraPosition(0.0f, 10.0f, 0.0f);
 constexpr float kCameraPitch = -30.0f;  // degrees about the x axis
-constexpr float kDegreesPerRadian = 57.2957763671875f;
 constexpr float kFieldOfView = 45.0f;
 constexpr uint32_t kMidGrey = 0x808080;
 

@@ -38,7 +38,7 @@ constexpr float kMouseDegrees = 0.2f;      // degrees per pixel
 // Ball.
 constexpr float kBallRadius = 0.5f;
 constexpr float kBallGravity = 0.002f;
-constexpr float kBallSpinFactor = 2.0f * 57.2957763671875f;
+constexpr float kBallInverseRadius = 2.0f;  // one over the radius, for the spin
 constexpr float kLaunchDistance = 2.5f;
 constexpr uint32_t kMinBallStepMs = 10;
 
@@ -263,9 +263,9 @@ void CPortalDemo::StepBall(uint32_t now)
         return;
     if (m_currentMap != nullptr) {
         const CMapSphereQuery query(*m_currentMap);
-        AdvanceBall(m_ball, elapsed, kBallGravity, kBallRadius, kBallSpinFactor, &query);
+        AdvanceBall(m_ball, elapsed, kBallGravity, kBallRadius, kBallInverseRadius, &query);
     } else {
-        AdvanceBall(m_ball, elapsed, kBallGravity, kBallRadius, kBallSpinFactor, nullptr);
+        AdvanceBall(m_ball, elapsed, kBallGravity, kBallRadius, kBallInverseRadius, nullptr);
     }
     m_lastBallStepTime = now;
 }

@@ -27,7 +27,7 @@ TEST(BallContainment, ABallLaunchedInsideTheRoomNeverLeavesIt)
             const CVector from = ball.frame.position;
             const CVector velocity = ball.velocity;
             const uint32_t ms = RandomFrameMs(random);
-            AdvanceBall(ball, ms, kClickScreenGravity, kClickScreenBallRadius, kClickScreenSpinFactor, &query);
+            AdvanceBall(ball, ms, kClickScreenGravity, kClickScreenBallRadius, kClickScreenInverseRadius, &query);
             if (!IsInsideRoom(room, ball.frame.position)) {
                 ADD_FAILURE() << "launch " << launch << " left the room in frame " << frame << " of " << ms
                               << " ms, from (" << from.x << ", " << from.y << ", " << from.z << ") with velocity ("

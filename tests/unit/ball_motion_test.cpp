@@ -35,7 +35,7 @@ protected:
     void SetUp() override { BuildRoomModel(room); }
     void Advance(CBallState& ball, uint32_t ms) const
     {
-        AdvanceBall(ball, ms, kClickScreenGravity, kRadius, kClickScreenSpinFactor, &query);
+        AdvanceBall(ball, ms, kClickScreenGravity, kRadius, kClickScreenInverseRadius, &query);
     }
     CMesh room;
     CMeshSphereQuery query{room};
@@ -86,7 +86,7 @@ TEST_F(BallInRoomTest, FreeFallFromRest)
 TEST_F(BallInRoomTest, FreeMotionWithoutQuery)
 {
     CBallState ball = BallAt(CVector(0, 0, 0), CVector(1, 2, 3));
-    AdvanceBall(ball, 1000, kClickScreenGravity, kRadius, kClickScreenSpinFactor, nullptr);
+    AdvanceBall(ball, 1000, kClickScreenGravity, kRadius, kClickScreenInverseRadius, nullptr);
     ExpectVector(ball.velocity, CVector(1, -6, 3));
     ExpectVector(ball.frame.position, CVector(16, -96, 48));
 }
@@ -123,8 +123,11 @@ TEST_F(BallInRoomTest, SlantedBounceKeepsTheTangentialVelocityAndSpinsAboutTheHo
         ExpectVector(ball.velocity, CVector(c.vx, 0.8f * incoming, c.vz));
         // spinAxis = tangential x normal: horizontal, perpendicular to the horizontal motion.
         ExpectVector(ball.spinAxis, CVector(-c.vz, 0, c.vx));
+        // Tangential speed times one over the radius, then times degrees per radian, each
+        // product rounded in turn ((-1.5, 0.5) rounds differently with the two factors folded).
         const float tangentialSpeed = std::sqrt(c.vx * c.vx + c.vz * c.vz);
-        EXPECT_NEAR(ball.spinRate, tangentialSpeed / kRadius * 57.2957795f, 1e-3f);
+        const float overRadius = tangentialSpeed * 0.33333334f;
+        EXPECT_EQ(ball.spinRate, overRadius * 57.2957763671875f) << c.vx << ", " << c.vz;
     }
 }
 
@@ -172,7 +175,7 @@ TEST(AdvanceBall, ContactsThatMakeNoProgressEndTheFrame)
         BuildFaceMesh(mesh, c.positions, c.faces);
         const CMeshSphereQuery query(mesh);
         CBallState ball = BallAt(c.centre, c.velocity);
-        AdvanceBall(ball, 16, 0.0f, kRadius, kClickScreenSpinFactor, &query);
+        AdvanceBall(ball, 16, 0.0f, kRadius, kClickScreenInverseRadius, &query);
         ExpectVector(ball.frame.position, c.centre, 0);
         ExpectVector(ball.velocity, c.velocity, 0);
         // The state is a fixed point: the next sub-step would meet the same contact.
