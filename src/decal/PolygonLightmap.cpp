@@ -22,10 +22,12 @@ constexpr double kMaxLightmapSize = 4096.0;
 constexpr float kSizeRounding = 0.01f;
 
 // Power-of-two texel count covering extent world units, at least kMinLightmapSize;
-// 0 when the count is not finite or exceeds kMaxLightmapSize.
+// 0 when the count is not finite or exceeds kMaxLightmapSize. The texel count is a
+// single-precision product; only the logarithm, ceiling and power are in double.
 double LightmapSide(float extent, float texelsPerUnit)
 {
-    double size = std::pow(2.0, std::ceil(std::log2(double(extent) * double(texelsPerUnit))));
+    const float texels = extent * texelsPerUnit;
+    double size = std::pow(2.0, std::ceil(std::log2(double(texels))));
     if (size < kMinLightmapSize)
         size = kMinLightmapSize;
     if (!(size <= kMaxLightmapSize))

@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 6 + 2 margin = 8 units at 4 texels: exactly 32; at 4.5 texels: 36 rounds up to 64.
         SizeCase{"ExactPowerOfTwo", {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {0, 6, 0}}, 4.0f, 32, 32},
         SizeCase{"RoundsUp", {{0, 0, 0}, {6, 0, 0}, {6, 6, 0}, {0, 6, 0}}, 4.5f, 64, 64},
+        // 10 + 2 margin = 12 units at 8/3 texels: 32.000001, which rounds to exactly 32 in
+        // single precision, so no doubling to 64.
+        SizeCase{"TexelCountInSinglePrecision", kSquare, 8.0f / 3.0f, 32, 32},
         // A 30 x 2 strip: every corner gives 4 x 32 texels, so corner 0 (u across the strip) stays.
         SizeCase{"Strip", {{0, 0, 0}, {30, 0, 0}, {30, 2, 0}, {0, 2, 0}}, 1.0f, 4, 32},
         SizeCase{"Collinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 2.0f, 4, 4},
