@@ -11,6 +11,7 @@
 #include "demo/DemoLoop.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
+#include "portal/Frustum.h"
 #include "portal/PortalDemo.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
@@ -194,6 +195,38 @@ TEST_P(PortalPickTest, CentreClickAtTheStartIsTheCameraAxis)
 INSTANTIATE_TEST_SUITE_P(Portal, PortalPickTest,
                          ::testing::Values(RayCase{"WideView", false}, RayCase{"TestFrustum", true}),
                          [](const ::testing::TestParamInfo<RayCase>& info) { return info.param.name; });
+
+struct FrustumCase {
+    const char* name;
+    bool testFrustum;
+    float slope;  // planes axis2 + slope axis0, axis2 + slope axis1, axis2 - slope axis0, axis2 - slope axis1
+};
+
+class PortalFrustumTest : public PortalDemoTest, public ::testing::WithParamInterface<FrustumCase> {};
+
+TEST_P(PortalFrustumTest, PlanesOfTheViewVolumeAtTheStart)
+{
+    const FrustumCase& c = GetParam();
+    m_host.GetControls().frustum = c.testFrustum;
+    Run(1);
+    const CFrustum& frustum = m_demo.GetFrustum();
+    ExpectVector(frustum.eye, CVector(7, 2, 5));
+    ExpectVector(frustum.direction, CVector(0, 0, 1));
+    const float k = c.slope;
+    const float length = std::sqrt(k * k + 1.0f);
+    const CVector expected[4] = {CVector(k, 0, 1), CVector(0, k, 1), CVector(-k, 0, 1), CVector(0, -k, 1)};
+    int i = 0;
+    for (const CVectorNode* m = frustum.planes.head.next; m != &frustum.planes.tail; m = m->next, ++i) {
+        ASSERT_LT(i, 4);
+        ExpectVector(m->value, expected[i].Scale(1.0f / length));
+    }
+    EXPECT_EQ(i, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, PortalFrustumTest,
+                         ::testing::Values(FrustumCase{"WideView", false, 1.0f},
+                                           FrustumCase{"TestFrustum", true, 3.0f}),
+                         [](const ::testing::TestParamInfo<FrustumCase>& info) { return info.param.name; });
 
 TEST_F(PortalDemoTest, LightsFollowCameraAndBallAsTheirChecksSay)
 {
