@@ -2,6 +2,16 @@
 
 #include <cmath>
 
+namespace {
+
+// a * b - c * d with exact products, rounded to single precision once.
+float DifferenceOfProducts(float a, float b, float c, float d)
+{
+    return static_cast<float>(static_cast<double>(a) * b - static_cast<double>(c) * d);
+}
+
+} // namespace
+
 CVector& CVector::CopyFrom(const CVector& other)
 {
     x = other.x;
@@ -22,15 +32,18 @@ float CVector::LengthSquared() const { return (x * x + y * y) + z * z; }
 
 CVector CVector::Cross(const CVector& b) const
 {
-    return CVector(y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x);
+    return CVector(DifferenceOfProducts(y, b.z, z, b.y), DifferenceOfProducts(z, b.x, x, b.z),
+                   DifferenceOfProducts(x, b.y, y, b.x));
 }
 
 bool CVector::Normalize()
 {
-    const float s = x * x + y * y + z * z;
+    // The sum of squares and the inverse length are each rounded to single precision once.
+    const float s = static_cast<float>(static_cast<double>(x) * x + static_cast<double>(y) * y +
+                                       static_cast<double>(z) * z);
     if (!(s > 0.0f))
         return false;
-    const float k = 1.0f / std::sqrt(s);
+    const float k = static_cast<float>(1.0 / std::sqrt(static_cast<double>(s)));
     x *= k;
     y *= k;
     z *= k;

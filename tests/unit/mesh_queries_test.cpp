@@ -262,18 +262,26 @@ public:
         return best;
     }
 
+    // The face contact's touch point lies at least margin inside the polygon's edges.
+    bool TouchesAwayFromEdges(const CContact& contact, CPoint c, CPoint d, double r, double margin) const
+    {
+        const Face& face = m_faces[static_cast<size_t>(contact.polygon)];
+        return Inside(face, c + d * contact.t - face.normal * r, margin);
+    }
+
 private:
     struct Face {
         std::vector<CPoint> corners;
         CPoint normal;
     };
 
-    static bool Inside(const Face& face, CPoint p)
+    // p lies inside the face, at least margin away from every edge line.
+    static bool Inside(const Face& face, CPoint p, double margin = 0)
     {
         for (size_t k = 0; k < face.corners.size(); ++k) {
             const CPoint a = face.corners[k];
             const CPoint b = face.corners[(k + 1) % face.corners.size()];
-            if (Dot(p - a, Cross(b - a, face.normal)) < 0)
+            if (Dot(p - a, Unit(Cross(b - a, face.normal))) < margin)
                 return false;
         }
         return true;
@@ -323,6 +331,8 @@ TEST(SweepSphereAgainstMesh, AgreesWithAPlainReferenceInTheRoom)
     // elsewhere float and double may legitimately choose differently.
     constexpr double kRadiusMargin = 1e-3;
     constexpr double kStartMargin = 0.05;
+    // A face touched this close to a ridge is touched by the ridge too within float resolution.
+    constexpr double kEdgeMargin = 0.05;
     constexpr float kFractionTolerance = 1e-4f;
     constexpr float kNormalTolerance = 1e-3f;
     constexpr int kSamples = 20000;
@@ -403,7 +413,9 @@ TEST(SweepSphereAgainstMesh, AgreesWithAPlainReferenceInTheRoom)
             ExpectVector(normal, CVector(float(expected.normal.x), float(expected.normal.y), float(expected.normal.z)),
                          kNormalTolerance);
             ASSERT_NE(hitPolygon, nullptr);
-            if (expected.feature == EFeature::kFace) {
+            // At a ridge two faces touch together; either may keep the hit.
+            if (expected.feature == EFeature::kFace &&
+                reference.TouchesAwayFromEdges(expected, c, P(displacement), kRadius, kEdgeMargin)) {
                 EXPECT_EQ(hitPolygon, &room.polygons[expected.polygon]);
             }
             break;
