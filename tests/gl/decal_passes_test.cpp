@@ -85,6 +85,13 @@ TEST_F(DecalPassTest, OwnDecalsAreDrawnOverTheHostAndStatesAreRestored)
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_TRUE(depthWrites);
     EXPECT_FALSE(glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    // The offset stays as the decals were drawn with it.
+    GLfloat factor = 0.0f;
+    GLfloat units = 0.0f;
+    glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    EXPECT_EQ(factor, -1.0f);
+    EXPECT_EQ(units, -2.0f);
 }
 
 struct HostCase {

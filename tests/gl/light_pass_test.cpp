@@ -231,6 +231,14 @@ TEST_F(LightPassTest, LeavesMatricesViewportClipPlaneAndStatesAsBefore)
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_FALSE(gl.Renderer().renderingToTarget);
+    // The render target's texture matrix is reset after the polygon.
+    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+        glActiveTexture(unit);
+        GLfloat texture[16];
+        glGetFloatv(GL_TEXTURE_MATRIX, texture);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(texture[i], i % 5 == 0 ? 1.0f : 0.0f) << unit - GL_TEXTURE0 << " " << i;
+    }
     gl.Renderer().PopMatrix();
 }
 
