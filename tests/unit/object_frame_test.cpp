@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "math/ObjectFrame.h"
 
@@ -8,16 +9,6 @@ namespace {
 
 // cos 90 degrees in single precision is about -4.4e-8, not 0; repeated turns add a few ulps.
 constexpr float kRoundingTolerance = 1e-6f;
-
-CObjectFrame Identity(const CVector& position)
-{
-    CObjectFrame f;
-    f.axis0 = CVector(1, 0, 0);
-    f.axis1 = CVector(0, 1, 0);
-    f.axis2 = CVector(0, 0, 1);
-    f.position = position;
-    return f;
-}
 
 void ExpectNear(const CVector& actual, const CVector& expected, float tolerance, const char* what)
 {
@@ -47,14 +38,14 @@ class RotateTest : public ::testing::TestWithParam<RotateCase> {};
 TEST_P(RotateTest, TurnsTheAxesClockwiseSeenFromTheTip)
 {
     const RotateCase& c = GetParam();
-    CObjectFrame f = Identity(CVector(1, 2, 3));
+    CObjectFrame f = IdentityFrameAt(CVector(1, 2, 3));
     f.Rotate(c.degrees, c.axis.x, c.axis.y, c.axis.z);
     ExpectNear(f.axis0, c.axis0, kRoundingTolerance, "axis0");
     ExpectNear(f.axis1, c.axis1, kRoundingTolerance, "axis1");
     ExpectNear(f.axis2, c.axis2, kRoundingTolerance, "axis2");
     ExpectSame(f.position, CVector(1, 2, 3), "position");
 
-    CObjectFrame g = Identity(CVector(1, 2, 3));
+    CObjectFrame g = IdentityFrameAt(CVector(1, 2, 3));
     g.Rotate(c.degrees, c.axis);
     ExpectSame(g.axis0, f.axis0, "vector form axis0");
     ExpectSame(g.axis1, f.axis1, "vector form axis1");
@@ -73,11 +64,50 @@ INSTANTIATE_TEST_SUITE_P(
         RotateCase{"diagonal120", 120, CVector(1, 1, 1), CVector(0, 0, 1), CVector(1, 0, 0), CVector(0, 1, 0)}),
     [](const ::testing::TestParamInfo<RotateCase>& info) { return std::string(info.param.name); });
 
+struct CoefficientCase {
+    const char* name;
+    float degrees;
+    CVector axis;
+    CVector rows[3];  // bit-exact
+};
+
+class RotateCoefficientTest : public ::testing::TestWithParam<CoefficientCase> {};
+
+// On the world axes each turned axis is one row of the coefficients. The expected bits
+// come from exact arithmetic: the angle in radians rounded to single precision, its
+// cosine and sine unrounded, each coefficient rounded once.
+TEST_P(RotateCoefficientTest, EachCoefficientIsRoundedOnce)
+{
+    const CoefficientCase& c = GetParam();
+    CObjectFrame f = IdentityFrameAt(CVector(0, 0, 0));
+    f.Rotate(c.degrees, c.axis);
+    ExpectSame(f.axis0, c.rows[0], "axis0");
+    ExpectSame(f.axis1, c.rows[1], "axis1");
+    ExpectSame(f.axis2, c.rows[2], "axis2");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotateCoefficientTest,
+    ::testing::Values(
+        CoefficientCase{"deg33about123",
+                        33,
+                        CVector(1, 2, 3),
+                        {CVector(0x1.b34ca4p-1f, -0x1.a7901ap-2f, 0x1.4d8250p-2f),
+                         CVector(0x1.d6c366p-2f, 0x1.c4ffe0p-1f, -0x1.3903e2p-4f),
+                         CVector(-0x1.06b55cp-2f, 0x1.b7b5bap-3f, 0x1.e27ff0p-1f)}},
+        CoefficientCase{"deg10aboutDiagonal",
+                        10,
+                        CVector(1, 1, 1),
+                        {CVector(0x1.fad07cp-1f, -0x1.85e7c4p-4f, 0x1.af63ecp-4f),
+                         CVector(0x1.af63ecp-4f, 0x1.fad07cp-1f, -0x1.85e7c4p-4f),
+                         CVector(-0x1.85e7c4p-4f, 0x1.af63ecp-4f, 0x1.fad07cp-1f)}}),
+    [](const ::testing::TestParamInfo<CoefficientCase>& info) { return std::string(info.param.name); });
+
 TEST(ObjectFrameTest, RotateAboutAZeroOrInvalidAxisChangesNothing)
 {
     const CVector axes[] = {CVector(0, 0, 0), CVector(NAN, 0, 0)};
     for (const CVector& axis : axes) {
-        CObjectFrame f = Identity(CVector(1, 2, 3));
+        CObjectFrame f = IdentityFrameAt(CVector(1, 2, 3));
         f.axis0 = CVector(0.6f, 0.8f, 0);
         f.Rotate(45, axis);
         ExpectSame(f.axis0, CVector(0.6f, 0.8f, 0), "axis0");
@@ -88,7 +118,7 @@ TEST(ObjectFrameTest, RotateAboutAZeroOrInvalidAxisChangesNothing)
 
 TEST(ObjectFrameTest, ToLocalOfAFrameWithItselfIsTheIdentityAtTheOrigin)
 {
-    CObjectFrame f = Identity(CVector(4, -5, 6));
+    CObjectFrame f = IdentityFrameAt(CVector(4, -5, 6));
     f.Rotate(33, 1, 2, 3);
     f.Rotate(-71, 0, 1, 0);
     const CObjectFrame local = f.ToLocal(f);
@@ -100,9 +130,9 @@ TEST(ObjectFrameTest, ToLocalOfAFrameWithItselfIsTheIdentityAtTheOrigin)
 
 TEST(ObjectFrameTest, ToLocalExpressesTheOtherFrameInThisFramesAxes)
 {
-    CObjectFrame a = Identity(CVector(1, 0, 0));
+    CObjectFrame a = IdentityFrameAt(CVector(1, 0, 0));
     a.Rotate(90, 0, 0, 1);  // axis0 = (0, -1, 0), axis1 = (1, 0, 0)
-    const CObjectFrame b = Identity(CVector(1, 2, 3));
+    const CObjectFrame b = IdentityFrameAt(CVector(1, 2, 3));
     const CObjectFrame local = a.ToLocal(b);
     ExpectNear(local.position, CVector(-2, 0, 3), kRoundingTolerance, "position");
     ExpectNear(local.axis0, CVector(0, 1, 0), kRoundingTolerance, "axis0");
@@ -121,7 +151,7 @@ class ReflectedTest : public ::testing::TestWithParam<ReflectCase> {};
 TEST_P(ReflectedTest, MirrorsInThePlaneShiftedTowardsThePosition)
 {
     const ReflectCase& c = GetParam();
-    const CObjectFrame f = Identity(c.position);
+    const CObjectFrame f = IdentityFrameAt(c.position);
     const CObjectFrame m = f.Reflected(CVector(0, 0, 0), CVector(0, 1, 0), c.offset);
     ExpectSame(m.position, c.expected, "position");
     ExpectSame(m.axis0, CVector(1, 0, 0), "axis0");

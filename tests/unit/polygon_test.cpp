@@ -148,6 +148,30 @@ TEST(Polygon, CollinearCornersKeepTheNormalAndStillGetEdges)
     }
 }
 
+TEST(Polygon, ThePlaneComesFromTheFirstTripleWhoseCrossProductIsLargeEnough)
+{
+    struct Case {
+        const char* name;
+        std::vector<CVector> corners;
+        CVector normal;
+    };
+    // A triangle of height h has |m|^2 = h^2 against the threshold 1e-5.
+    const Case cases[] = {
+        {"nonPlanarQuadKeepsTheFirstTriple",
+         {CVector(0, 0, 0), CVector(1, 0, 0), CVector(1, 1, 0), CVector(0, 1, 5)},
+         CVector(0, 0, -1)},
+        {"thinTriangleBelowTheThreshold", {CVector(0, 0, 0), CVector(1, 0, 0), CVector(0, 0.003f, 0)}, CVector(0, 0, 0)},
+        {"thinTriangleAboveTheThreshold", {CVector(0, 0, 0), CVector(1, 0, 0), CVector(0, 0.0032f, 0)},
+         CVector(0, 0, -1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCornerFixture f(c.corners);
+        f.polygon.ComputePlane(f.vertices.data());
+        ExpectVector(f.polygon.normal, c.normal.x, c.normal.y, c.normal.z);
+    }
+}
+
 TEST(Polygon, RepeatedCornerGivesAZeroEdgeDirection)
 {
     CCornerFixture f({CVector(0, 0, 0), CVector(0, 0, 0), CVector(1, 0, 0), CVector(0, 1, 0)});
