@@ -1,7 +1,5 @@
 #pragma once
 
-class CIndexList;
-
 // Three single-precision components. Arithmetic returns new vectors and leaves the
 // operands unchanged; only Normalize and CopyFrom change the vector they are called on.
 // The default constructor leaves the components unset.

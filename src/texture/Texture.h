@@ -3,13 +3,7 @@
 #include <cstdint>
 
 #include "math/Color.h"
-
-// Release interface of a texture handle of the second rendering API kind (apiType 2).
-class ITextureHandle {
-public:
-    virtual ~ITextureHandle() {}
-    virtual void Release() = 0;
-};
+#include "texture/TextureHandle.h"
 
 // One named texture: a BMP file texture, a dynamic pixel buffer (lightmaps) or a render
 // target. Owns its pixels and its API texture object.
@@ -42,18 +36,30 @@ public:
     // Release with the API kind of the current renderer.
     virtual ~CTexture();
 
+    // Copies the names (at most 49 characters each) and stores format, mipmaps and source.
     void Define(const char* name, const char* fileName, int format, uint8_t mipmaps, int source);
     // Reads fileName into pixels. False (nothing kept) when pixels already exist or the
     // file is missing or not an uncompressed 24-bit bottom-up BMP within the size limits.
     bool Load();
     // Creates the GL texture from the file (loading it first); a failed load clears usable.
     void Upload();
+    // For a dynamic texture without a buffer: stores the sizes and texelsPerUnit and
+    // allocates width * height BGRA texels (not cleared), marking dirty. Otherwise, or for
+    // sizes outside 1..kMaxTexelDimension, nothing happens.
     void AllocateDynamic(int width, int height, float texelsPerUnit);
+    // Writes every texel of a dynamic buffer as blue, green, red, 0; marks dirty always.
     void Fill(CColor color);
+    // Adds a spot at (u, v) in 0..1 whose colour falls off linearly to nothing at radius
+    // world units (radius * texelsPerUnit texels); channels add up, capped at 255.
     void AddLightSpot(float u, float v, float radius, CColor color);
+    // Uploads a dirty dynamic buffer as a clamped GL_RGB texture from BGRA; sets usable.
     void UploadDynamic();
+    // Stores the sizes; with OpenGL (apiType 1) creates an empty clamped GL_RGB texture.
     void CreateRenderTarget(int apiType, int width, int height);
+    // Deletes the texture object of the given API kind; clears uploaded.
     void ReleaseApiTexture(int apiType);
+    // Frees the pixel buffer.
     void FreePixels();
+    // ReleaseApiTexture, then FreePixels: back to defined but not loaded.
     void Release(int apiType);
 };

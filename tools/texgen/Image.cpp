@@ -42,10 +42,3 @@ Rgb CImage::Get(int x, int y) const
     const uint8_t* texel = &texels[Index(x, y)];
     return Rgb{static_cast<float>(texel[0]), static_cast<float>(texel[1]), static_cast<float>(texel[2])};
 }
-
-Rgb Mix(const Rgb& a, const Rgb& b, float t)
-{
-    return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-Rgb Shade(const Rgb& colour, float k) { return Rgb{colour.r * k, colour.g * k, colour.b * k}; }

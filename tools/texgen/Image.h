@@ -4,12 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-// An RGB colour with float channels in 0..255, for drawing.
-struct Rgb {
-    float r;
-    float g;
-    float b;
-};
+#include "Rgb.h"
 
 // A width x height RGB picture, row 0 at the top, channels stored as bytes.
 class CImage {
@@ -33,8 +28,3 @@ private:
     int height;
     std::vector<uint8_t> texels;
 };
-
-// a + (b - a) * t per channel.
-Rgb Mix(const Rgb& a, const Rgb& b, float t);
-// The colour scaled by k per channel.
-Rgb Shade(const Rgb& colour, float k);
