@@ -76,8 +76,10 @@ FIXTURES = {
     "bad-offset-in-header.bmp": bmp(4, 2, gradient(4, 2), offset=10),
     "bad-truncated-pixels.bmp": VALID_4X2[:-1],
     "bad-truncated-half.bmp": VALID_4X2[:54 + 12],
-    # The last row lacks its 3 padding bytes.
-    "bad-missing-row-padding.bmp": VALID_3X2[:-3],
+    # The last row lacks its 3 padding bytes but all its pixels are there.
+    "valid-3x2-unpadded-last-row.bmp": VALID_3X2[:-3],
+    # The last row lacks its padding and its last pixel byte.
+    "bad-truncated-last-row.bmp": VALID_3X2[:-4],
 }
 
 

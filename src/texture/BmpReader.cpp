@@ -72,7 +72,8 @@ bool CBmpReader::ParseHeader(Layout& layout) const
     // The dimension cap keeps these products far below any overflow.
     const size_t rowBytes = static_cast<size_t>(layout.width) * kSourceBytesPerTexel;
     layout.rowStride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    const size_t pixelBytes = layout.rowStride * static_cast<size_t>(layout.height);
+    // Every row's pixels must be in the buffer; the last row's padding may be missing.
+    const size_t pixelBytes = layout.rowStride * static_cast<size_t>(layout.height - 1) + rowBytes;
     return layout.pixelOffset >= kFileHeaderBytes + infoSize && layout.pixelOffset <= byteCount &&
            byteCount - layout.pixelOffset >= pixelBytes;
 }

@@ -57,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // Second stored row stays texel row 1 (no flip): b = 10 + 1 + 4, g = 20 + 1, r = 30 + 1.
                       LoadCase{"alphaSecondRow", "valid-4x2.bmp", 3, 4, 2, 1, 1, {31, 21, 15, 15}},
                       LoadCase{"paddedFirstRowEnd", "valid-3x2-padded.bmp", 1, 3, 2, 2, 0, {9, 8, 7, 255}},
-                      LoadCase{"paddedSecondRowFromByte12", "valid-3x2-padded.bmp", 1, 3, 2, 0, 1, {13, 12, 11, 255}}),
+                      LoadCase{"paddedSecondRowFromByte12", "valid-3x2-padded.bmp", 1, 3, 2, 0, 1, {13, 12, 11, 255}},
+                      // The file ends right after the last row's pixels, without its padding.
+                      LoadCase{"unpaddedLastRowEnd", "valid-3x2-unpadded-last-row.bmp", 3, 3, 2, 2, 1,
+                               {19, 18, 17, 17}}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(TextureTest, SecondLoadFailsAndKeepsTheFirstPixels)
