@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "geometry/Mesh.h"
 
@@ -142,6 +144,36 @@ TEST(Mesh, SphereTrianglesFaceOutwardsAndTakeThePolygonColour)
             if (c.polygonColor)
                 ExpectColor(triangle.color, c.polygonColor->r, c.polygonColor->g, c.polygonColor->b);
         }
+    }
+}
+
+// Every edge of a closed, consistently wound surface is run once in each direction.
+TEST(Mesh, CubeAndSphereAreClosedAndConsistentlyWound)
+{
+    CMesh cube;
+    cube.BuildCube();
+    CMesh sphere;
+    sphere.BuildSphere(1.0f, nullptr);
+    for (const CMesh* mesh : {&cube, &sphere}) {
+        SCOPED_TRACE(mesh->vertexCount);
+        std::map<std::pair<int, int>, int> runs;
+        for (int i = 0; i < mesh->polygonCount; ++i) {
+            const CPolygon& polygon = mesh->polygons[i];
+            for (int j = 0; j < polygon.cornerCount; ++j) {
+                const int from = polygon.vertexIndices[j];
+                const int to = polygon.vertexIndices[(j + 1) % polygon.cornerCount];
+                ASSERT_GE(from, 0);
+                ASSERT_LT(from, mesh->vertexCount);
+                ++runs[{from, to}];
+            }
+        }
+        for (const auto& run : runs) {
+            EXPECT_EQ(run.second, 1) << run.first.first << "->" << run.first.second;
+            EXPECT_EQ(runs.count({run.first.second, run.first.first}), 1u)
+                << run.first.first << "->" << run.first.second;
+        }
+        // Euler: V - E + F = 2 for a closed surface of genus 0.
+        EXPECT_EQ(mesh->vertexCount - static_cast<int>(runs.size()) / 2 + mesh->polygonCount, 2);
     }
 }
 
