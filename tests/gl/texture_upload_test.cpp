@@ -67,10 +67,14 @@ GLint EnvironmentMode()
     return value;
 }
 
+// Unpack alignment the uploads leave alone: they set the pack alignment only.
+constexpr GLint kCallerUnpackAlignment = 8;
+
 // State the uploads must overwrite, set to something else first.
 void DisturbUploadState()
 {
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, kCallerUnpackAlignment);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -105,6 +109,7 @@ TEST_P(UploadTest, CreatesTheTextureWithItsParameters)
     EXPECT_TRUE(glIsTexture(t.glTexture));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(Integer(GL_PACK_ALIGNMENT), 1);
+    EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), kCallerUnpackAlignment);
     EXPECT_EQ(EnvironmentMode(), GL_MODULATE);
     EXPECT_EQ(TexParameter(t.glTexture, GL_TEXTURE_WRAP_S), GL_REPEAT);
     EXPECT_EQ(TexParameter(t.glTexture, GL_TEXTURE_WRAP_T), GL_REPEAT);
@@ -210,6 +215,7 @@ TEST_F(TextureGlTest, UploadDynamicOnlyWhenDirty)
     EXPECT_EQ(t.dirty, 0);
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(Integer(GL_PACK_ALIGNMENT), 1);
+    EXPECT_EQ(Integer(GL_UNPACK_ALIGNMENT), kCallerUnpackAlignment);
     EXPECT_EQ(EnvironmentMode(), GL_MODULATE);
     const GLuint name = t.glTexture;
     for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
