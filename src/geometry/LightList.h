@@ -17,6 +17,7 @@ public:
 
     // A node from the front of g_lightPool (or new); appended to this list when append.
     CLight* AddLight(bool append);
+    // The first light, or null when the list is empty.
     CLight* First() const;
     // baseColor screened with every enabled point light in range, linear falloff.
     CColor LightAt(const CVector& point, CColor baseColor) const;

@@ -18,7 +18,9 @@ public:
 
     // Creates both arrays; polygon i gets index i, and with defaultColor hasColor and white.
     void Allocate(int vertexCount, int polygonCount, bool defaultColor);
+    // Destroys the polygons, then the vertices; both counts 0. Safe on an empty mesh.
     void Free();
+    // ComputePlane of every polygon in index order, with this mesh's vertices.
     void ComputePlanes();
     // The 8-vertex, 6-face coloured cube of edge 2 (planes not computed).
     void BuildCube();
