@@ -3,7 +3,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <cstdlib>
+
+#include "Deadline.h"
+
 namespace {
+
+// How long to keep asking for a connection: a server that has just lost its last
+// client (the previous test program) refuses connections while it resets.
+constexpr std::chrono::milliseconds kConnectLimit{10000};
 
 // A window can go between listing it and asking for its attributes; such errors only
 // mean the window is gone.
@@ -14,8 +22,11 @@ int IgnoreError(Display*, XErrorEvent*)
 
 }  // namespace
 
-CXServer::CXServer() : m_display(XOpenDisplay(nullptr))
+CXServer::CXServer()
 {
+    if (!std::getenv("DISPLAY"))
+        return;
+    CDeadline::WaitFor([this] { return (m_display = XOpenDisplay(nullptr)) != nullptr; }, kConnectLimit);
     if (m_display)
         XSetErrorHandler(IgnoreError);
 }
@@ -75,10 +86,23 @@ void CXServer::SendCloseRequest(Window window)
 
 uint32_t CXServer::GetPixel(int x, int y)
 {
-    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, 1, 1, AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixel;
+    return GetPixels(x, y, 1, 1, pixel) ? pixel.front() : 0;
+}
+
+bool CXServer::GetPixels(int x, int y, int width, int height, std::vector<uint32_t>& pixels)
+{
+    pixels.clear();
+    if (!m_display || width <= 0 || height <= 0)
+        return false;
+    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image)
-        return 0;
-    const uint32_t pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        return false;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
     XDestroyImage(image);
-    return pixel;
+    return true;
 }

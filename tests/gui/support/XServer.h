@@ -17,7 +17,8 @@ public:
 
     // The test program's one connection to DISPLAY, kept open for the whole run: the
     // server resets itself whenever its last client leaves, and refuses connections
-    // meanwhile. IsOpen() is false when there is no X server.
+    // meanwhile, so the first connection is retried for a while. IsOpen() is false when
+    // there is no X server.
     static CXServer& Shared();
     ~CXServer();
     CXServer(const CXServer&) = delete;
@@ -30,6 +31,9 @@ public:
     void SendCloseRequest(Window window);
     // 0xRRGGBB of one screen pixel.
     uint32_t GetPixel(int x, int y);
+    // 0xRRGGBB of every pixel of a screen rectangle, row by row; false (pixels emptied)
+    // when the rectangle is empty or not on the screen.
+    bool GetPixels(int x, int y, int width, int height, std::vector<uint32_t>& pixels);
 
 private:
     CXServer();
