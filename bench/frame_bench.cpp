@@ -19,11 +19,14 @@ constexpr int kViewHeight = 427;
 // Frames run before measuring, so that textures are uploaded and pools are filled.
 constexpr int kWarmUpFrames = 30;
 
+// Runs Demo with the dialog's radio selection "Map <state.range(0) + 1>" (only the portal
+// demo reads it).
 template <typename Demo>
 void BM_DemoFrame(benchmark::State& state)
 {
     CGlTestContext context(kViewWidth, kViewHeight);
     CHeadlessHost host(&context.Renderer());
+    host.GetControls().map = static_cast<int>(state.range(0));
     host.StopAfterFrames(1 << 30);
     host.SetFrameTime(16);
     Demo demo;
@@ -47,12 +50,12 @@ void BM_DemoFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
 }
 
-BENCHMARK_TEMPLATE(BM_DemoFrame, CTestGlDemo)->Name("TestGl")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_DemoFrame, CSpinCubeDemo)->Name("SpinCube")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_DemoFrame, CRollingBallDemo)->Name("RollingBall")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_DemoFrame, CClickScreenDemo)->Name("ClickScreen")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo)->Name("Decals")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CTestGlDemo)->Name("TestGl")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CSpinCubeDemo)->Name("SpinCube")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CRollingBallDemo)->Name("RollingBall")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CClickScreenDemo)->Name("ClickScreen")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo)->Name("Decals")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->ArgName("map")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
