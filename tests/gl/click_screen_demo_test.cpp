@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DemoTest.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -27,17 +28,8 @@ void ExpectVector(const CVector& actual, const CVector& expected, float toleranc
 
 int Brightness(const CGlTestContext::Pixel& p) { return p.r + p.g + p.b; }
 
-class ClickScreenDemoTest : public ::testing::Test {
+class ClickScreenDemoTest : public CDemoTest<CClickScreenDemo, kWidth, kHeight> {
 protected:
-    CGlTestContext m_gl{kWidth, kHeight};
-    CHeadlessHost m_host{&m_gl.Renderer()};
-    CClickScreenDemo m_demo;
-
-    void Run(int frames)
-    {
-        m_host.StopAfterFrames(frames);
-        RunDemoLoop(m_host, m_demo);
-    }
     const CBallState& Ball() const { return m_demo.GetBall(); }
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "DemoTest.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -33,18 +34,8 @@ const char* const kInfoText =
 constexpr int kStoneSector = 3;
 constexpr int kStoneWall = 1;
 
-class PortalDemoTest : public ::testing::Test {
+class PortalDemoTest : public CDemoTest<CPortalDemo, kWidth, kHeight> {
 protected:
-    CGlTestContext m_gl{kWidth, kHeight};
-    CHeadlessHost m_host{&m_gl.Renderer()};
-    CPortalDemo m_demo;
-
-    // Runs the demo once more for this many frames.
-    void Run(int frames)
-    {
-        m_host.StopAfterFrames(m_host.GetFramesPumped() + frames);
-        RunDemoLoop(m_host, m_demo);
-    }
     // Inspects the state after the last frame of a first run, before End destroys the maps.
     void RunKeepingMaps(int frames, const std::function<void()>& inspect)
     {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FrameRotation.h"
+#include "DemoTest.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -29,17 +30,8 @@ void ExpectVector(const CVector& actual, const CVector& expected, float toleranc
 
 bool IsGrey(const CGlTestContext::Pixel& p) { return p.r == 128 && p.g == 128 && p.b == 128; }
 
-class RollingBallDemoTest : public ::testing::Test {
+class RollingBallDemoTest : public CDemoTest<CRollingBallDemo, kWidth, kHeight> {
 protected:
-    CGlTestContext m_gl{kWidth, kHeight};
-    CHeadlessHost m_host{&m_gl.Renderer()};
-    CRollingBallDemo m_demo;
-
-    void Run(int frames)
-    {
-        m_host.StopAfterFrames(frames);
-        RunDemoLoop(m_host, m_demo);
-    }
     const CRollingBallDemo::CRollingBall& Ball(int i) const { return m_demo.GetBall(i); }
 };
 

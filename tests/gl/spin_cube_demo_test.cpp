@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FrameRotation.h"
+#include "DemoTest.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -22,18 +23,7 @@ constexpr const char* kInfoText =
     "Just a couple of spinning cubes, to demonstrate the ability to track the orientations and position of "
     "multiple objects";
 
-class SpinCubeDemoTest : public ::testing::Test {
-protected:
-    CGlTestContext m_gl{kWidth, kHeight};
-    CHeadlessHost m_host{&m_gl.Renderer()};
-    CSpinCubeDemo m_demo;
-
-    void Run(int frames)
-    {
-        m_host.StopAfterFrames(frames);
-        RunDemoLoop(m_host, m_demo);
-    }
-};
+using SpinCubeDemoTest = CDemoTest<CSpinCubeDemo, kWidth, kHeight>;
 
 void ExpectVector(const CVector& actual, const CVector& expected)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FrameRotation.h"
+#include "DemoTest.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -18,18 +19,7 @@ constexpr float kTolerance = 1e-4f;
 constexpr float kAngleTolerance = 1e-3f;  // degrees
 constexpr float kStep = 0.015f;           // the spin's degrees per frame
 
-class TestGlDemoTest : public ::testing::Test {
-protected:
-    CGlTestContext m_gl{kWidth, kHeight};
-    CHeadlessHost m_host{&m_gl.Renderer()};
-    CTestGlDemo m_demo;
-
-    void Run(int frames)
-    {
-        m_host.StopAfterFrames(frames);
-        RunDemoLoop(m_host, m_demo);
-    }
-};
+using TestGlDemoTest = CDemoTest<CTestGlDemo, kWidth, kHeight>;
 
 void ExpectVector(const CVector& actual, const CVector& expected, float tolerance = kTolerance)
 {
