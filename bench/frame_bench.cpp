@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kViewWidth = 622;
 constexpr int kViewHeight = 427;
-// Frames run before measuring, so that textures are uploaded and pools are filled.
-constexpr int kWarmUpFrames = 30;
+// Frames run before measuring, so that textures are uploaded, pools are filled and the
+// GL driver has compiled its shader variants (its compiler allocates through operator new).
+constexpr int kWarmUpFrames = 300;
 
 // Runs Demo with the dialog's radio selection "Map <state.range(0) + 1>" (only the portal
 // demo reads it).
