@@ -4,6 +4,7 @@
 
 #include "FrameRotation.h"
 #include "DemoTest.h"
+#include "FrameExpectations.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -96,18 +97,6 @@ struct ExactTurnCase {
 };
 
 class SpinCubeExactTurnTest : public SpinCubeDemoTest, public ::testing::WithParamInterface<ExactTurnCase> {};
-
-void ExpectSameAxes(const CObjectFrame& actual, const CObjectFrame& expected)
-{
-    const CVector* actualAxes[3] = {&actual.axis0, &actual.axis1, &actual.axis2};
-    const CVector* expectedAxes[3] = {&expected.axis0, &expected.axis1, &expected.axis2};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(actualAxes[i]->x, expectedAxes[i]->x);
-        EXPECT_EQ(actualAxes[i]->y, expectedAxes[i]->y);
-        EXPECT_EQ(actualAxes[i]->z, expectedAxes[i]->z);
-    }
-}
 
 TEST_P(SpinCubeExactTurnTest, EachFrameTurnsByTheNearestFloatToRateTimesElapsed)
 {

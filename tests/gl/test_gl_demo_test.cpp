@@ -4,6 +4,7 @@
 
 #include "FrameRotation.h"
 #include "DemoTest.h"
+#include "FrameExpectations.h"
 #include "GlTestContext.h"
 #include "HeadlessHost.h"
 #include "ReferenceImage.h"
@@ -131,18 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ManeuverCase{"FortyFivePixelsUp", true, 0, -45, 9.0f, CVector(1, 0, 0)},
                       ManeuverCase{"ManeuverOff", false, 10, 10, 0.0f, CVector(0, 0, 0)}),
     [](const ::testing::TestParamInfo<ManeuverCase>& info) { return std::string(info.param.name); });
-
-void ExpectSameAxes(const CObjectFrame& actual, const CObjectFrame& expected)
-{
-    const CVector* actualAxes[3] = {&actual.axis0, &actual.axis1, &actual.axis2};
-    const CVector* expectedAxes[3] = {&expected.axis0, &expected.axis1, &expected.axis2};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(actualAxes[i]->x, expectedAxes[i]->x);
-        EXPECT_EQ(actualAxes[i]->y, expectedAxes[i]->y);
-        EXPECT_EQ(actualAxes[i]->z, expectedAxes[i]->z);
-    }
-}
 
 // Pixel counts whose turn, rounded once to single precision, is the float nearest to
 // a fifth of a degree per pixel (a product of two floats lands one unit above it).
