@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "geometry/Polygon.h"
+#include "texture/TexelSize.h"
 #include "texture/Texture.h"
 
 namespace {
@@ -15,9 +16,12 @@ constexpr float kExtentStart = 1000000.0f;
 constexpr double kLightmapMargin = 2.0;
 // Smallest lightmap side in texels.
 constexpr double kMinLightmapSize = 4.0;
-// Largest lightmap side in texels; an anchor that would need more does not qualify
-// (it would ask for a pixel buffer of gigabytes).
-constexpr double kMaxLightmapSize = 4096.0;
+// Largest lightmap side: the largest texel buffer a texture allocates.
+constexpr double kMaxLightmapSize = kMaxTexelDimension;
+// Largest lightmap in texels (64 MiB of pixels). An anchor whose layout needs a longer side
+// or more texels does not fit; among the anchors that fit the one with the fewest texels
+// is chosen, so a long thin polygon gets a long thin lightmap, never a huge square one.
+constexpr double kMaxLightmapTexels = 4096.0 * 4096.0;
 // Added before truncating the float sizes to integers.
 constexpr float kSizeRounding = 0.01f;
 
@@ -89,7 +93,7 @@ void CPolygon::ComputeLightmapAxes(const CVertex* vertices, float texelsPerUnit,
         }
         const float sizeA = float(LightmapSide(maxA + float(kLightmapMargin) - minA, texelsPerUnit));
         const float sizeB = float(LightmapSide(maxB + float(kLightmapMargin) - minB, texelsPerUnit));
-        if (sizeA == 0.0f || sizeB == 0.0f)
+        if (sizeA == 0.0f || sizeB == 0.0f || double(sizeA) * double(sizeB) > kMaxLightmapTexels)
             continue;
         // Strictly smaller: on equal texel counts the earlier corner stays chosen.
         if (found && !(sizeA * sizeB < bestSizeA * bestSizeB))

@@ -89,7 +89,7 @@ public:
     // is 32000 or more away from 0.
     bool ProjectToScreen(const CVector* point, int* x, int* y) override;
     // Unit world direction through pixel (x, y); before any projection (focalLength not
-    // positive) the camera's viewing axis.
+    // positive) (0, 0, 1), the direction the demos look along with their camera at rest.
     CVector ScreenToWorldDirection(int x, int y) override;
     // Unit quad with first and second combined by mode (0 modulate, 1 alpha shape).
     void DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode) override;

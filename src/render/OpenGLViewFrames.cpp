@@ -13,9 +13,14 @@ struct ModelView {
     GLfloat m[16];  // column-major: row i, column j at m[4 * j + i]
 };
 
+// World direction of the view after the demos' camera set-up with a camera at rest: a
+// half turn about y makes the eye look along +z.
+const CVector kDemoViewDirection(0.0f, 0.0f, 1.0f);
+
+// The identity when no context is current (the query then writes nothing).
 ModelView ReadModelView()
 {
-    ModelView view;
+    ModelView view = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
     glGetFloatv(GL_MODELVIEW_MATRIX, view.m);
     return view;
 }
@@ -80,13 +85,12 @@ bool COpenGLRenderer::ProjectToScreen(const CVector* point, int* x, int* y)
 
 CVector COpenGLRenderer::ScreenToWorldDirection(int x, int y)
 {
-    // Before any projection there is no focal length: every pixel gives the view axis.
-    float a = 0.0f;
-    float b = 0.0f;
-    if (focalLength > 0.0f) {
-        a = static_cast<float>((width * 0.5 - x) / focalLength);
-        b = static_cast<float>((height * 0.5 - y) / focalLength);
-    }
+    // Before any projection no camera has been set up: every pixel gives the direction
+    // the demos' cameras start looking along.
+    if (!(focalLength > 0.0f))
+        return kDemoViewDirection;
+    const float a = static_cast<float>((width * 0.5 - x) / focalLength);
+    const float b = static_cast<float>((height * 0.5 - y) / focalLength);
     const ModelView view = ReadModelView();
     const GLfloat* m = view.m;
     CVector d(m[1] * b - (m[0] * a + m[2]), m[5] * b - (m[4] * a + m[6]), m[9] * b - (m[8] * a + m[10]));

@@ -3,6 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,21 +37,32 @@ void CopyName(char (&dest)[50], const char* source)
     std::snprintf(dest, sizeof dest, "%s", source ? source : "");
 }
 
-// The whole file in memory; null when it cannot be opened, allocated or read.
+// The whole file in memory; null when it cannot be opened, is not a regular file, or
+// cannot be allocated or read. The file is opened without blocking, so that a FIFO or a
+// device given as a texture name is refused instead of waiting for a writer.
 std::unique_ptr<uint8_t[]> ReadWholeFile(const char* fileName, size_t& length)
 {
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (!file)
+    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
         return nullptr;
     std::unique_ptr<uint8_t[]> bytes;
-    const long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-    if (end >= 0 && end <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0) {
-        length = static_cast<size_t>(end);
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+        status.st_size <= kMaxFileBytes) {
+        length = static_cast<size_t>(status.st_size);
         bytes.reset(new (std::nothrow) uint8_t[length]);
-        if (bytes && std::fread(bytes.get(), 1, length, file) != length)
-            bytes.reset();
+        size_t done = 0;
+        while (bytes && done < length) {
+            const ssize_t count = read(fd, bytes.get() + done, length - done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                bytes.reset();  // a read error, or the file shrank after fstat
+            else
+                done += static_cast<size_t>(count);
+        }
     }
-    std::fclose(file);
+    close(fd);
     return bytes;
 }
 
@@ -256,6 +272,9 @@ void CTexture::ReleaseApiTexture(int apiType)
         apiTexture = nullptr;
     }
     uploaded = 0;
+    // The pixels outlive the API object: the next UploadDynamic must create it again.
+    if (dynamic && pixels)
+        dirty = 1;
 }
 
 void CTexture::FreePixels()

@@ -52,6 +52,20 @@ TEST_F(TestGlDemoTest, GreetsDisablesItsButtonWhileRunningAndEnablesItAfterwards
     EXPECT_TRUE(m_host.IsStopped());
 }
 
+// A click into the idle view, before any demo has set a projection, and then "Test GL":
+// the cube moves 10 units along the view direction, in front of the camera, and is seen.
+TEST(TestGlDemoClickTest, ClickBeforeAnyProjectionKeepsTheCubeInFront)
+{
+    CGlTestContext gl(kWidth, kHeight);
+    CHeadlessHost host(&gl.Renderer());
+    host.ClickAt(10, 100);
+    CTestGlDemo demo;
+    host.StopAfterFrames(1);
+    RunDemoLoop(host, demo);
+    ExpectVector(demo.GetModelPosition(), CVector(0, 0, 10));
+    EXPECT_FALSE(IsBlack(gl.ReadPixel(kWidth / 2, kHeight / 2)));
+}
+
 TEST_F(TestGlDemoTest, SpinStepsBackByAFixedAngleEveryFrameWithinAFullTurn)
 {
     Run(4);

@@ -173,7 +173,9 @@ TEST_F(TextureGlTest, ReleaseApiTexturesKeepsPixelsForAnUploadWithoutTheFile)
     CTexture* extra = table.NewTexture();
     extra->dynamic = 1;
     extra->AllocateDynamic(4, 4, 1.0f);
+    extra->Fill(CColor(40, 50, 60));
     extra->UploadDynamic();
+    ASSERT_EQ(extra->dirty, 0);
     table.lightmapTarget.CreateRenderTarget(1, 8, 8);
     const GLuint names[] = {entry->glTexture, extra->glTexture, table.lightmapTarget.glTexture};
     for (GLuint name : names)
@@ -193,6 +195,12 @@ TEST_F(TextureGlTest, ReleaseApiTexturesKeepsPixelsForAnUploadWithoutTheFile)
     entry->Upload();
     ASSERT_EQ(entry->uploaded, 1);
     ExpectTexel(StoredTexel(entry->glTexture, 0, 0), Rgba{30, 20, 10, 255});
+    // A dynamic texture whose object went comes back from its pixels at the next upload.
+    EXPECT_EQ(extra->dirty, 1);
+    extra->UploadDynamic();
+    ASSERT_EQ(extra->uploaded, 1);
+    ASSERT_TRUE(glIsTexture(extra->glTexture));
+    ExpectTexel(StoredTexel(extra->glTexture, 2, 1), Rgba{40, 50, 60, 255});
 }
 
 TEST_F(TextureGlTest, UploadDynamicOnlyWhenDirty)

@@ -151,7 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ProjectCase{"farOffScreen", CVector(-500, 0, 3), false, 33533, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ScreenToWorldDirectionTest, BeforeAnyProjectionGivesTheViewAxis)
+// A click before any demo has drawn: the demos look along +z after their half turn, so
+// the ray goes that way, not along the identity view's -z.
+TEST(ScreenToWorldDirectionTest, BeforeAnyProjectionGoesAlongTheDemosViewDirection)
 {
     COffscreenSurface surface(32, 32);
     COpenGLRenderer renderer;
@@ -159,8 +161,10 @@ TEST(ScreenToWorldDirectionTest, BeforeAnyProjectionGivesTheViewAxis)
     ASSERT_EQ(renderer.focalLength, 0.0f);
     for (const auto& [x, y] : {std::pair{0, 0}, {16, 16}, {31, 5}}) {
         const CVector direction = renderer.ScreenToWorldDirection(x, y);
-        ExpectVectorNear(direction, renderer.GetViewFrame().axis2, kDirectionTolerance, "axis");
+        ExpectVectorNear(direction, CVector(0, 0, 1), kDirectionTolerance, "direction");
     }
+    ExpectVectorNear(renderer.GetViewFrame().position, CVector(0, 0, 0), kDirectionTolerance, "eye");
+    renderer.Shutdown();
 }
 
 }  // namespace

@@ -120,7 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"Collinear", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, 2.0f, 4, 4},
         SizeCase{"AllCornersEqual", {{3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, 2.0f, 4, 4},
         SizeCase{"ZeroTexelsPerUnit", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0.0f, 4, 4},
-        SizeCase{"Enormous", {{0, 0, 0}, {1e6f, 0, 0}, {1e6f, 1e6f, 0}}, 2.0f, 4, 4}),
+        SizeCase{"Enormous", {{0, 0, 0}, {1e6f, 0, 0}, {1e6f, 1e6f, 0}}, 2.0f, 4, 4},
+        // A 2500 x 1 parallelogram with 45-degree short edges: anchored on a long edge
+        // 8192 x 8 texels; anchored on a short edge 4096 x 4096, 256 times as many.
+        SizeCase{"LongParallelogramKeepsTheFewestTexels", {{0, 0, 0}, {2500, 0, 0}, {2501, 1, 0}, {1, 1, 0}},
+                 2.0f, 8192, 8},
+        // Sides beyond the largest buffer never fit, however few texels they have.
+        SizeCase{"TooLongForAnyBuffer", {{0, 0, 0}, {10000, 0, 0}, {10000, 1, 0}, {0, 1, 0}}, 2.0f, 4, 4},
+        // 3000 x 3000 units at 2 texels per unit: 8192 x 8192 at every corner, too many texels.
+        SizeCase{"TooManyTexels", {{0, 0, 0}, {3000, 0, 0}, {3000, 3000, 0}, {0, 3000, 0}}, 2.0f, 4, 4},
+        // 2000 x 2000: 4096 x 4096 texels, the largest that fits.
+        SizeCase{"LargestThatFits", {{0, 0, 0}, {2000, 0, 0}, {2000, 2000, 0}, {0, 2000, 0}}, 2.0f, 4096, 4096}),
     [](const testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 TEST(PolygonLightmapTest, NoAnchorMapsEveryPointToTheOrigin)

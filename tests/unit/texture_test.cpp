@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -86,6 +92,33 @@ TEST(TextureTest, MissingFileOrUnknownSourceLoadsNothing)
     otherSource.Define("o", file.Name(), 1, 0, 2);
     EXPECT_FALSE(otherSource.Load());
     EXPECT_EQ(otherSource.pixels, nullptr);
+}
+
+// A texture name that is not a regular file: a FIFO without a writer, a directory, a
+// character device. Each loads nothing, and the FIFO does not wait for a writer.
+TEST(TextureTest, SpecialFilesAreUnusableAndNeverBlock)
+{
+    const std::string fifo = "scratch-" + std::to_string(getpid()) + "-fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string directory = "scratch-" + std::to_string(getpid()) + "-dir.bmp";
+    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    for (const std::string& name : {fifo, directory, std::string("/dev/zero")}) {
+        CTexture t;
+        t.Define("special", name.c_str(), 1, 0, 1);
+        std::future<void> upload = std::async(std::launch::async, [&t] { t.Upload(); });
+        if (upload.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Give the blocked open its writer so that the thread can end.
+            const int writer = open(name.c_str(), O_WRONLY);
+            close(writer);
+            upload.wait();
+            ADD_FAILURE() << name << ": the upload waited for a writer";
+        }
+        EXPECT_EQ(t.pixels, nullptr) << name;
+        EXPECT_EQ(t.usable, 0) << name;
+        EXPECT_EQ(t.uploaded, 0) << name;
+    }
+    unlink(fifo.c_str());
+    rmdir(directory.c_str());
 }
 
 TEST(TextureTest, DefineCopiesAndTruncatesTheNames)
