@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "app/DataDirectory.h"
 #include "app/DemoApp.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr const char* kSoftwareRasterizerThreads = "2";
 int main()
 {
     setenv("LP_NUM_THREADS", kSoftwareRasterizerThreads, 0);
+    CDataDirectory::Enter();
     theApp.InitInstance();
     return 0;
 }

@@ -148,3 +148,8 @@ void CTextureTable::DefineStandardTextures()
     for (int level = 0; level < kLightmapLevelCount; ++level)
         lightmapLevels[level] = Find(kStandardTextures[kFirstLightmapLevel + level].name);
 }
+
+const char* CTextureTable::StandardTextureFile(int index)
+{
+    return index >= 0 && index < kStandardTextureCount ? kStandardTextures[index].fileName : nullptr;
+}

@@ -39,6 +39,8 @@ public:
 
     // Allocate(32), the 32 Define calls and the ten lightmap levels of the program.
     void DefineStandardTextures();
+    // File name of the index-th of those 32 textures; null for any other index.
+    static const char* StandardTextureFile(int index);
 };
 
 extern CTextureTable g_textureTable;
