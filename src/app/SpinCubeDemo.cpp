@@ -1,5 +1,6 @@
 #include "app/SpinCubeDemo.h"
 
+#include "math/FrameDrift.h"
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "render/Renderer.h"
@@ -33,6 +34,9 @@ void CSpinCubeDemo::Frame(CDemoHost& host)
     const float elapsed = static_cast<float>(now - m_lastTime);
     m_frameA.Rotate(static_cast<float>(elapsed * kRateA), 0.0f, 1.0f, 0.0f);
     m_frameB.Rotate(static_cast<float>(elapsed * kRateB), 0.5f, -1.0f, 1.0f);
+    // The turns accumulate in the frames; rounding would shrink and skew them over hours.
+    KeepOrthonormal(m_frameA);
+    KeepOrthonormal(m_frameB);
     // The loop pumps right after this frame; the next elapsed time is measured from here.
     m_lastTime = now;
 

@@ -1,6 +1,7 @@
 #include "app/TestGlDemo.h"
 
 #include "app/DemoModels.h"
+#include "math/FrameDrift.h"
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "render/Renderer.h"
@@ -54,6 +55,7 @@ void CTestGlDemo::Frame(CDemoHost& host)
         host.GetCursorDelta(dx, dy);
         m_camera.Rotate(static_cast<float>(dx * kDegreesPerPixel), 0.0f, 1.0f, 0.0f);
         m_camera.Rotate(static_cast<float>(-dy * kDegreesPerPixel), 1.0f, 0.0f, 0.0f);
+        KeepOrthonormal(m_camera);
         host.AdvanceCursorReference();
     }
 

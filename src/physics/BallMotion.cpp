@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "math/FrameDrift.h"
 #include "physics/AngleUnits.h"
 #include "physics/SphereQuery.h"
 
-void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float inverseRadius,
-                 const CSphereQuery* query)
+namespace {
+
+void MoveBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float inverseRadius,
+             const CSphereQuery* query)
 {
     const float e = static_cast<float>(elapsedMs);
     float remaining = 1.0f;
@@ -36,6 +39,16 @@ void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radi
         if (remaining <= 0.0f)
             return;
     }
+}
+
+}  // namespace
+
+void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float inverseRadius,
+             const CSphereQuery* query)
+{
+    MoveBall(ball, elapsedMs, gravity, radius, inverseRadius, query);
+    // The spin's turns accumulate in the ball's frame; rounding would shrink and skew it.
+    KeepOrthonormal(ball.frame);
 }
 
 void LaunchBall(CBallState& ball, const CVector& eye, const CVector& dir, float k)

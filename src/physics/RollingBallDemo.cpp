@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/FrameDrift.h"
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
 #include "physics/AngleUnits.h"
@@ -68,6 +69,7 @@ void CRollingBallDemo::Advance(CRollingBall& ball, float elapsed) const
         v.z = -v.z;
     // Rolling: the distance travelled over the radius, in degrees.
     ball.frame.Rotate(std::sqrt(v.Dot(v)) * elapsed / r * kDegreesPerRadian, -v.z, 0.0f, v.x);
+    KeepOrthonormal(ball.frame);
 }
 
 void CRollingBallDemo::DrawBalls(CDemoHost& host) const

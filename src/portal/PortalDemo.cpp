@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "demo/DemoHost.h"
+#include "math/FrameDrift.h"
 #include "geometry/LightList.h"
 #include "physics/BallMotion.h"
 #include "portal/BuiltInMaps.h"
@@ -164,6 +165,8 @@ void CPortalDemo::Steer(CDemoHost& host, float dt)
         m_camera.Rotate(dt * kRollSpeed, m_camera.axis2);
     if (host.IsKeyDown(kKeyE))
         m_camera.Rotate(-dt * kRollSpeed, m_camera.axis2);
+    // The turns accumulate in the camera; rounding would shrink and skew it over hours.
+    KeepOrthonormal(m_camera);
 }
 
 void CPortalDemo::ChooseMap(int choice)
