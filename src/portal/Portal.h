@@ -45,6 +45,9 @@ public:
     // every edge lying at least partly inside in, starting with the closing edge.
     // Returns true when at least one plane was added.
     bool BuildFrustum(const CFrustum& in, CFrustum& out, const CVertex* vertices) const;
+    // The part of the portal inside frustum, into window (kMaxClipPoints points); false
+    // (windowCount 0) when a clip step fails or the corners do not fit.
+    bool ClipWindow(const CFrustum& frustum, const CVertex* vertices, CVector* window, int& windowCount) const;
 
     // --- mirror windows (PortalWindow.cpp) ---
     // Clips the portal to frustum into window (kMaxClipPoints points), windowCount = the

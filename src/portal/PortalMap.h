@@ -4,6 +4,7 @@
 #include "math/Color.h"
 #include "math/Vector.h"
 #include "portal/MapObject.h"
+#include "portal/TraversalStats.h"
 
 class CFrustum;
 struct CIndexNode;
@@ -73,6 +74,8 @@ public:
     // portals, narrowing frustum at each.
     void RenderSector(int sector, CRenderer* renderer, const CFrustum& frustum, bool backToFront,
                       CIndexNode** visited, CIndexNode* parent);
+    // What the last frame's traversal did (reset by each Render at mirror depth 0).
+    const CTraversalStats& GetTraversalStats() const { return traversalStats; }
 
 private:
     // Draws the reflection seen in mirror, a portal of sector seen through frustum and
@@ -84,4 +87,5 @@ private:
     // One visited array of sectorCount entries per mirror level, reused every frame.
     CIndexNode** visitedSlots = nullptr;
     int traversalDepth = 0;
+    CTraversalStats traversalStats;
 };

@@ -1,5 +1,6 @@
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
+#include "portal/PolygonClipping.h"
 #include "portal/IndexList.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
@@ -10,6 +11,8 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
 {
     if (mirrorDepth > kMaxMirrorDepth)
         return;
+    if (mirrorDepth == 0)
+        traversalStats.Reset();
     CIndexList visits;
     visits.head.value = -1;
     CIndexNode** visited = visitedSlots != nullptr ? visitedSlots + mirrorDepth * sectorCount : nullptr;
@@ -59,7 +62,12 @@ void CPortalMap::RenderSector(int sector, CRenderer* renderer, const CFrustum& f
         parent->next->prev = node;
         parent->next = node;
         visited[sector] = node;
+        ++traversalStats.sectorsVisited;
     }
+    int planeCount = 0;
+    for (const CVectorNode* m = frustum.planes.head.next; m != &frustum.planes.tail; m = m->next)
+        ++planeCount;
+    traversalStats.AddWalk(planeCount);
     ++traversalDepth;
     const CSector& s = sectors[sector];
     CFrustum through;
@@ -79,6 +87,11 @@ void CPortalMap::RenderSector(int sector, CRenderer* renderer, const CFrustum& f
                     RenderMirror(portal, sector, renderer, frustum, through, backToFront);
                 continue;
             }
+            CVector window[kMaxClipPoints];
+            int windowCount = 0;
+            portal.ClipWindow(frustum, vertices, window, windowCount);
+            traversalStats.AddWindow(s.portalIndices[i], false, mirrorDepth, window, windowCount, mirrorPlanePoints,
+                                     mirrorPlaneNormals);
             const CVector& v0 = vertices[portal.vertexIndices[0]].position;
             const int next = through.eye.Subtract(v0).Dot(portal.normal) > 0.0f ? portal.backSector
                                                                                  : portal.frontSector;

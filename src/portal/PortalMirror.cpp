@@ -47,6 +47,10 @@ void CPortalMap::RenderMirror(const CPortal& mirror, int sector, CRenderer* rend
     renderer->EnableColorWrite(true);
 
     if (windowCount > 0) {
+        traversalStats.AddWindow(static_cast<int>(&mirror - portals), true, level - 1, window, windowCount,
+                                 mirrorPlanePoints, mirrorPlaneNormals);
+        if (level > traversalStats.mirrorLevels)
+            traversalStats.mirrorLevels = level;
         renderer->StencilEqual(static_cast<uint8_t>(level));
         const CVector& planePoint = vertices[mirror.vertexIndices[0]].position;
         mirrorPlaneNormals[level - 1] = mirror.normal;

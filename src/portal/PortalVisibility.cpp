@@ -70,6 +70,19 @@ bool CPortal::ClipToFrustum(const CFrustum& frustum, const CVertex* vertices, co
     return true;
 }
 
+bool CPortal::ClipWindow(const CFrustum& frustum, const CVertex* vertices, CVector* window, int& windowCount) const
+{
+    const CVector* points = nullptr;
+    int count = 0;
+    windowCount = 0;
+    if (!ClipToFrustum(frustum, vertices, points, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+        window[i] = points[i];
+    windowCount = count;
+    return true;
+}
+
 bool CPortal::IsVisible(const CFrustum& frustum, const CVertex* vertices, int fromSector) const
 {
     if (cornerCount < 1)

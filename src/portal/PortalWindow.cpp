@@ -59,15 +59,8 @@ void DrawPlainWindow(CRenderer* renderer, const CVector* window, int count)
 void CPortal::DrawStencilWindow(CRenderer* renderer, const CVertex* vertices, const CFrustum& frustum,
                                 CVector* window, int& windowCount) const
 {
-    const CVector* points = nullptr;
-    int count = 0;
-    windowCount = 0;
-    if (!ClipToFrustum(frustum, vertices, points, count))
-        return;
-    for (int i = 0; i < count; ++i)
-        window[i] = points[i];
-    windowCount = count;
-    DrawPlainWindow(renderer, window, count);
+    if (ClipWindow(frustum, vertices, window, windowCount))
+        DrawPlainWindow(renderer, window, windowCount);
 }
 
 void CPortal::DrawWindowSurface(CRenderer* renderer, const CVector* window, int windowCount, bool withSurface,

@@ -401,6 +401,63 @@ TEST_F(TraversalTest, MirrorBeyondTheDeepestLevelIsSkipped)
     EXPECT_EQ(map.mirrorDepth, CPortalMap::kMaxMirrorDepth);
 }
 
+TEST_F(TraversalTest, CountsOfAFrameThroughOnePortal)
+{
+    BuildMap1(map);
+    const CObjectFrame camera = Camera(CVector(0, 0, 0), CVector(0, 0, -1), CVector(0, 1, 0), CVector(1, 0, 0));
+    for (int frame = 0; frame < 2; ++frame) {  // each frame starts the counts afresh
+        RenderFrom(camera);
+        const CTraversalStats& stats = map.GetTraversalStats();
+        EXPECT_EQ(stats.sectorsVisited, 2);
+        EXPECT_EQ(stats.walks, 2);
+        EXPECT_EQ(stats.largestVolumePlanes, 4);
+        EXPECT_EQ(stats.mirrorLevels, 0u);
+        EXPECT_EQ(stats.windowsDropped, 0);
+        ASSERT_EQ(stats.windowCount, 1);
+        const CTraversalStats::Window& window = stats.windows[0];
+        EXPECT_EQ(window.portal, 0);
+        EXPECT_FALSE(window.mirror);
+        EXPECT_EQ(window.mirrorDepth, 0u);
+        // The whole opening x = 30 lies inside the 45-degree view: its four corners.
+        ASSERT_EQ(window.pointCount, 4);
+        for (int k = 0; k < 4; ++k) {
+            const CVector& corner = map.vertices[map.portals[0].vertexIndices[k]].position;
+            bool found = false;
+            for (int i = 0; i < 4; ++i) {
+                const CVector& p = stats.points[window.firstPoint + i];
+                found = found || (p.x == corner.x && p.y == corner.y && p.z == corner.z);
+            }
+            EXPECT_TRUE(found) << "corner " << k;
+        }
+    }
+}
+
+TEST_F(TraversalTest, WindowsSeenInMirrorsAreRecordedWhereTheyAppear)
+{
+    BuildMirrorBoxMap(map);
+    RenderFrom(LookingAlongZ(CVector(0, 2.5f, 5)));
+    const CTraversalStats& stats = map.GetTraversalStats();
+    EXPECT_EQ(stats.mirrorLevels, CPortalMap::kMaxMirrorDepth);
+    // Mirror 0 (z = 10) is seen directly; mirror 1 (z = 0) first in mirror 0, where it
+    // appears at z = 20; then mirror 0 again two levels deep, appearing at z = 30.
+    const float apparentZ[3] = {10, 20, 30};
+    int seen[3] = {};
+    for (int w = 0; w < stats.windowCount; ++w) {
+        const CTraversalStats::Window& window = stats.windows[w];
+        EXPECT_TRUE(window.mirror);
+        if (window.mirrorDepth > 2)
+            continue;
+        EXPECT_EQ(window.portal, int(window.mirrorDepth % 2));
+        ASSERT_GT(window.pointCount, 2);
+        for (int i = 0; i < window.pointCount; ++i)
+            EXPECT_NEAR(stats.points[window.firstPoint + i].z, apparentZ[window.mirrorDepth], 1e-3f);
+        ++seen[window.mirrorDepth];
+    }
+    EXPECT_EQ(seen[0], 1);
+    EXPECT_EQ(seen[1], 1);
+    EXPECT_EQ(seen[2], 1);
+}
+
 TEST_F(TraversalTest, SteadyStateFramesAllocateNothing)
 {
     if (!AllocationCounter::kAvailable)
