@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FaceMesh.h"
+#include "FrameRotation.h"
 #include "app/DemoModels.h"
 #include "geometry/Mesh.h"
 #include "physics/BallMotion.h"
@@ -128,6 +129,14 @@ TEST_F(BallInRoomTest, SlantedBounceKeepsTheTangentialVelocityAndSpinsAboutTheHo
         const float tangentialSpeed = std::sqrt(c.vx * c.vx + c.vz * c.vz);
         const float overRadius = tangentialSpeed * 0.33333334f;
         EXPECT_EQ(ball.spinRate, overRadius * 57.2957763671875f) << c.vx << ", " << c.vz;
+        // The new spin turns the ball up to the contact (t of the frame's time) and on
+        // through the rest of the frame (1 - t): the whole frame's turn about the new axis.
+        const CFrameRotation turn = RotationOfFrame(ball.frame);
+        EXPECT_NEAR(turn.degrees, 20 * ball.spinRate * kBallTimeScale, 1e-3f) << c.vx << ", " << c.vz;
+        CVector axis = ball.spinAxis;
+        ASSERT_TRUE(axis.Normalize());
+        // A positive turn is clockwise seen from the axis's tip.
+        ExpectVector(turn.axis, axis.Scale(-1.0f));
     }
 }
 

@@ -169,4 +169,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReflectedTest,
                                            ReflectCase{"onPlaneOffset", CVector(1, 0, 3), 0.5f, CVector(1, 1, 3)}),
                          [](const ::testing::TestParamInfo<ReflectCase>& info) { return std::string(info.param.name); });
 
+// A tilted plane through a point off the origin, a turned frame on either side of it:
+// the mirror image fixes the plane point, keeps the offset plane between the frame and its
+// image, reverses the axes' normal components and keeps their in-plane ones.
+struct TiltedReflectCase {
+    const char* name;
+    CVector position;
+    float offset;
+};
+
+class TiltedReflectedTest : public ::testing::TestWithParam<TiltedReflectCase> {};
+
+TEST_P(TiltedReflectedTest, MirrorsInAPlaneOffTheOrigin)
+{
+    const TiltedReflectCase& c = GetParam();
+    const CVector planePoint(3, -2, 5);
+    const CVector n(0.6f, 0.0f, 0.8f);
+    CObjectFrame f = IdentityFrameAt(c.position);
+    f.Rotate(35, 1, 2, -1);
+    const CObjectFrame m = f.Reflected(planePoint, n, c.offset);
+
+    // Plain double-precision mirror in the plane moved by offset towards the position.
+    const double a = double(c.position.Subtract(planePoint).Dot(n));
+    const double shifted = a >= 0 ? a - c.offset : a + c.offset;
+    const CVector expectedPosition(float(c.position.x - 2 * shifted * n.x), float(c.position.y - 2 * shifted * n.y),
+                                   float(c.position.z - 2 * shifted * n.z));
+    ExpectNear(m.position, expectedPosition, 1e-5f, "position");
+    const CVector* axes[3] = {&f.axis0, &f.axis1, &f.axis2};
+    const CVector* mirrored[3] = {&m.axis0, &m.axis1, &m.axis2};
+    for (int i = 0; i < 3; ++i) {
+        const double d = double(axes[i]->Dot(n));
+        const CVector expected(float(axes[i]->x - 2 * d * n.x), float(axes[i]->y - 2 * d * n.y),
+                               float(axes[i]->z - 2 * d * n.z));
+        ExpectNear(*mirrored[i], expected, 1e-6f, "axis");
+    }
+    // The image lies as far beyond the shifted plane as the frame lies before it.
+    const float imageDistance = m.position.Subtract(planePoint).Dot(n);
+    EXPECT_NEAR(imageDistance, a >= 0 ? 2 * c.offset - a : -2 * c.offset - a, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TiltedReflectedTest,
+                         ::testing::Values(TiltedReflectCase{"frontNoOffset", CVector(7, 1, 9), 0.0f},
+                                           TiltedReflectCase{"frontOffset", CVector(7, 1, 9), 0.75f},
+                                           TiltedReflectCase{"behindOffset", CVector(-1, 4, 0), 0.75f},
+                                           TiltedReflectCase{"originBehind", CVector(0, 0, 0), 0.25f}),
+                         [](const ::testing::TestParamInfo<TiltedReflectCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace

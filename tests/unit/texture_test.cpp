@@ -183,9 +183,15 @@ TEST_F(LightSpotTest, HostileSpotsStayInsideTheBuffer)
     };
     const Spot spots[] = {{NAN, 0.5f, 1.0f}, {0.5f, 0.5f, NAN}, {1e30f, -1e30f, 1e30f}, {0.5f, 0.5f, 0.0f},
                           {0.5f, 0.5f, -1.0f}, {-5.0f, -5.0f, 1.0f}, {INFINITY, 0.5f, INFINITY}};
-    for (const Spot& s : spots)
+    t.Fill(CColor(90, 60, 30));  // a write of any value shows
+    const std::vector<uint8_t> before(t.pixels, t.pixels + 8 * 8 * 4);
+    for (const Spot& s : spots) {
         t.AddLightSpot(s.u, s.v, s.radius, CColor(255, 255, 255));
-    SUCCEED();
+        // None of them lights a texel: no texel is within a finite, positive radius of a
+        // finite centre inside the buffer.
+        EXPECT_EQ(std::vector<uint8_t>(t.pixels, t.pixels + 8 * 8 * 4), before)
+            << s.u << ", " << s.v << ", " << s.radius;
+    }
 }
 
 TEST_F(LightSpotTest, SpotOutsideTheBufferLeavesDirtyClear)
