@@ -4,7 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"
 #include "decal/DecalsDemo.h"

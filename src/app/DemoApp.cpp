@@ -7,6 +7,7 @@ bool CDemoApp::InitInstance()
 {
     EnableControlLook();
     CDemoDlg dialog;
+    dialog.SetStartup(m_startCommand, m_startMap);
     dialog.DoModal();
     return false;
 }

@@ -4,7 +4,16 @@
 // closes.
 class CDemoApp {
 public:
+    // The demo button the dialog presses once it handles events (0: none) and the
+    // "Portal Maps" radio button checked first (0 for "Map 1" to 4; -1: as usual).
+    void SetStartCommand(int commandId) { m_startCommand = commandId; }
+    void SetStartMap(int mapIndex) { m_startMap = mapIndex; }
+
     // Runs the main dialog to its end; false, so the application does not go on to a
     // message loop of its own.
     bool InitInstance();
+
+private:
+    int m_startCommand = 0;
+    int m_startMap = -1;
 };

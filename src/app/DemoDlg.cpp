@@ -16,6 +16,7 @@ namespace {
 constexpr int kIconResource = 128;
 constexpr int kNoSelection = -1;
 constexpr int kEscapeKey = 27;
+constexpr int kMapGroup = 1037;
 
 // Buttons checked once the dialog is initialised.
 constexpr int kInitiallyChecked[] = {1034, 1030, 1010, 1037, 1043, 1044};
@@ -75,6 +76,10 @@ bool CDemoDlg::OnInitDialog()
     std::memset(m_keys, 0, sizeof(m_keys));
     for (int id : kInitiallyChecked)
         CheckDlgButton(id, true);
+    if (m_nStartMap >= 0)
+        SetRadioIndex(kMapGroup, m_nStartMap);
+    if (m_nStartCommand > 0)
+        PostCommand(m_nStartCommand);
     return true;
 }
 

@@ -22,6 +22,14 @@ class CDemoDlg : public CDialog, public CDemoHost {
 public:
     CDemoDlg();
 
+    // Command line: the demo button pressed once the dialog handles events (0: none)
+    // and the "Portal Maps" radio button checked at start instead of "Map 1" (-1: none).
+    void SetStartup(int commandId, int mapIndex)
+    {
+        m_nStartCommand = commandId;
+        m_nStartMap = mapIndex;
+    }
+
     // CDemoHost on the dialog's members and controls.
     bool IsStopped() const override { return m_bStopped; }
     void SetStopped(bool stopped) override;
@@ -123,4 +131,6 @@ private:
     // Test hook: a trace request that arrived while a demo runs is written at the end
     // of the frame's pumping, after the keyboard snapshot.
     bool m_bTracePending = false;
+    int m_nStartCommand = 0;
+    int m_nStartMap = -1;
 };

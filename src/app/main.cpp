@@ -1,7 +1,15 @@
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include <unistd.h>
+
+#include "app/CommandLine.h"
 #include "app/DataDirectory.h"
 #include "app/DemoApp.h"
+#include "app/DemoCatalog.h"
+#include "app/OffscreenHelper.h"
 
 namespace {
 
@@ -13,12 +21,55 @@ CDemoApp theApp;
 // than two threads do. Hardware drivers ignore the variable; a value the user set stays.
 constexpr const char* kSoftwareRasterizerThreads = "2";
 
+constexpr int kUsageError = 2;
+
+// A relative output path names a file in the folder the program was started in, which
+// is no longer the working directory once the data folder is entered.
+void MakeAbsolute(std::string& path)
+{
+    char folder[4096];
+    if (!path.empty() && path[0] != '/' && getcwd(folder, sizeof(folder)))
+        path = std::string(folder) + "/" + path;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", kSoftwareRasterizerThreads, 0);
+    CCommandLine line;
+    std::string error;
+    if (!line.Parse(argc, argv, error)) {
+        std::fprintf(stderr, "orvane: %s\n%s", error.c_str(), CCommandLine::Usage());
+        return kUsageError;
+    }
+    switch (line.mode) {
+    case CCommandLine::Mode::kHelp:
+        std::fputs(CCommandLine::Usage(), stdout);
+        return 0;
+    case CCommandLine::Mode::kVersion:
+        std::fputs(CCommandLine::Version(), stdout);
+        return 0;
+    case CCommandLine::Mode::kRender:
+    case CCommandLine::Mode::kBenchmark: {
+        // The helper parses the same arguments again; only --output changes meaning.
+        std::string output = line.output;
+        MakeAbsolute(output);
+        std::vector<char*> arguments(argv, argv + argc);
+        for (int i = 1; i + 1 < argc; ++i)
+            if (std::string(argv[i]) == "--output")
+                arguments[i + 1] = &output[0];
+        CDataDirectory::Enter();
+        return COffscreenHelper::Exec(argc, arguments.data());
+    }
+    case CCommandLine::Mode::kDialog:
+        break;
+    }
     CDataDirectory::Enter();
+    if (line.demo >= 0)
+        theApp.SetStartCommand(CDemoCatalog::Get(line.demo).buttonId);
+    if (line.map > 0)
+        theApp.SetStartMap(line.map - 1);
     theApp.InitInstance();
     return 0;
 }

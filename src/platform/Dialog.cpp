@@ -58,6 +58,7 @@ CDialog::CDialog(const CDialogTemplate& dialogTemplate)
 
 CDialog::~CDialog()
 {
+    Fl::remove_timeout(OnPostedCommand, this);
     if (s_traceTarget == this)
         s_traceTarget = nullptr;
     delete m_window;
@@ -265,6 +266,19 @@ void CDialog::WriteControlStates() const
                            rect.left, rect.top, rect.Width(), rect.Height(), control.IsWindowEnabled() ? 1 : 0,
                            checked ? 1 : 0, control.GetWindowText());
     }
+}
+
+void CDialog::PostCommand(int id)
+{
+    m_postedCommand = id;
+    Fl::remove_timeout(OnPostedCommand, this);
+    Fl::add_timeout(0.0, OnPostedCommand, this);
+}
+
+void CDialog::OnPostedCommand(void* data)
+{
+    CDialog* dialog = static_cast<CDialog*>(data);
+    dialog->OnCommand(dialog->m_postedCommand);
 }
 
 void CDialog::OnControlCallback(Fl_Widget* widget, void* data)

@@ -41,6 +41,9 @@ public:
     int GetRadioIndex(int firstId) const;
     // Checks the index-th radio button of the group and unchecks the rest.
     void SetRadioIndex(int firstId, int index);
+    // Runs OnCommand(id) once the modal loop handles events, as a posted command
+    // message does; a later post replaces one not yet run.
+    void PostCommand(int id);
     // The window's icons (the toolkit keeps copies); one image may serve both.
     void SetIcon(const Fl_RGB_Image* icon, IconSize size);
 
@@ -70,6 +73,7 @@ private:
     void ClickRadioButton(int index);
 
     static void OnControlCallback(Fl_Widget* widget, void* dialog);
+    static void OnPostedCommand(void* dialog);
     static void OnWindowCallback(Fl_Widget* window, void* dialog);
     static int OnUnhandledEvent(int event);
 
@@ -78,6 +82,7 @@ private:
     std::vector<Fl_Widget*> m_controls;   // one per template item, in template order
     const Fl_RGB_Image* m_icons[2] = {nullptr, nullptr};
     int m_result = kIdCancel;
+    int m_postedCommand = 0;
 
     static CDialog* s_traceTarget;        // the modal dialog the trace key reports on
 };

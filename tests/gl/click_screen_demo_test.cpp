@@ -4,7 +4,7 @@
 
 #include "DemoTest.h"
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "demo/DemoLoop.h"
 #include "physics/ClickScreenDemo.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "decal/DecalsDemo.h"
 #include "demo/DemoLoop.h"

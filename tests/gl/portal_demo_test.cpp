@@ -6,7 +6,7 @@
 
 #include "DemoTest.h"
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "decal/DecalSet.h"
 #include "demo/DemoLoop.h"

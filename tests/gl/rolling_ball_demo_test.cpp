@@ -6,7 +6,7 @@
 #include "FrameRotation.h"
 #include "DemoTest.h"
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "demo/DemoLoop.h"
 #include "physics/RollingBallDemo.h"

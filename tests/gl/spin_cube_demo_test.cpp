@@ -6,7 +6,7 @@
 #include "DemoTest.h"
 #include "FrameExpectations.h"
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "math/ObjectFrame.h"
 #include "app/SpinCubeDemo.h"

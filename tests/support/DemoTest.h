@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "demo/DemoLoop.h"
 
 // Fixture of a headless demo run: an offscreen context of Width x Height, a host drawing

@@ -2,29 +2,12 @@
 
 #include <cstddef>
 
-#include "texture/TextureTable.h"
-
-CGlTestContext::CGlTestContext(int width, int height) : m_surface(width, height)
-{
-    if (g_textureTable.entryCount == 0)
-        g_textureTable.DefineStandardTextures();
-    m_renderer.Initialize(&m_surface);
-    g_renderer = &m_renderer;
-}
-
-CGlTestContext::~CGlTestContext()
-{
-    m_renderer.Shutdown();
-    if (g_renderer == &m_renderer)
-        g_renderer = nullptr;
-}
-
 void CGlTestContext::SetCamera(const CObjectFrame& camera, float fov)
 {
-    m_renderer.SetFieldOfView(fov);
-    m_renderer.LoadIdentity();
-    m_renderer.Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-    m_renderer.ApplyCameraFrame(&camera);
+    Renderer().SetFieldOfView(fov);
+    Renderer().LoadIdentity();
+    Renderer().Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    Renderer().ApplyCameraFrame(&camera);
 }
 
 bool CGlTestContext::WorldToPixel(const CObjectFrame& camera, const CVector& point, int& x, int& y)
@@ -32,7 +15,7 @@ bool CGlTestContext::WorldToPixel(const CObjectFrame& camera, const CVector& poi
     const CVector d = point.Subtract(camera.position);
     const CVector local(camera.axis0.Dot(d), camera.axis1.Dot(d), camera.axis2.Dot(d));
     int fromTop = 0;
-    if (!m_renderer.ProjectToScreen(&local, &x, &fromTop))
+    if (!Renderer().ProjectToScreen(&local, &x, &fromTop))
         return false;
     y = Height() - 1 - fromTop;
     return true;

@@ -3,15 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/HeadlessContext.h"
 #include "math/ObjectFrame.h"
-#include "platform/OffscreenSurface.h"
-#include "render/OpenGLRenderer.h"
 
-// An offscreen surface with its own OpenGL renderer initialised on it and set as
-// g_renderer (for the lifetime of the context). The standard textures are defined the
-// first time a context is made. Pixel coordinates are GL's: x from the left, y from the
-// bottom row.
-class CGlTestContext {
+// The program's headless context with read-back and camera helpers for tests. Pixel
+// coordinates are GL's: x from the left, y from the bottom row.
+class CGlTestContext : public CHeadlessContext {
 public:
     struct Pixel {
         uint8_t r;
@@ -20,16 +17,7 @@ public:
         uint8_t a;
     };
 
-    CGlTestContext(int width, int height);
-    CGlTestContext(const CGlTestContext&) = delete;
-    CGlTestContext& operator=(const CGlTestContext&) = delete;
-    // Shuts the renderer down and clears g_renderer.
-    ~CGlTestContext();
-
-    COpenGLRenderer& Renderer() { return m_renderer; }
-    COffscreenSurface& Surface() { return m_surface; }
-    int Width() const { return m_surface.GetWidth(); }
-    int Height() const { return m_surface.GetHeight(); }
+    CGlTestContext(int width, int height) : CHeadlessContext(width, height) {}
 
     // Projection (fov degrees) and the camera convention: identity, a half turn about y,
     // then the camera frame.
@@ -44,8 +32,4 @@ public:
     float ReadDepth(int x, int y) const;
     // The whole colour buffer, RGBA, bottom row first.
     std::vector<uint8_t> ReadRgba() const;
-
-private:
-    COffscreenSurface m_surface;
-    COpenGLRenderer m_renderer;
 };

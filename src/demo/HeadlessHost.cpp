@@ -1,4 +1,4 @@
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 
 #include "app/DemoModels.h"
 #include "render/Renderer.h"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// The program's options, parsed in one place. Without arguments the dialog opens as it
+// always does.
+class CCommandLine {
+public:
+    enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark };
+
+    static constexpr int kMapCount = 5;           // "Map 1" to "Map 5"
+    static constexpr int kMaxFrames = 100000;
+    static constexpr int kMaxEdge = 4096;         // largest --size edge
+    static constexpr int kDefaultRenderFrames = 60;
+    static constexpr int kDefaultBenchmarkFrames = 300;
+    static constexpr int kDefaultWidth = 622;     // the dialog's view
+    static constexpr int kDefaultHeight = 427;
+
+    Mode mode = Mode::kDialog;
+    int demo = -1;         // index in CDemoCatalog; -1: none (--benchmark: every demo)
+    int map = 0;           // 1..kMapCount; 0: not given
+    int frames = 0;        // frames to render or measure (the mode's default when not given)
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    std::string output;    // --output
+
+    // Reads argv[1..argc-1]. False on a wrong option or value, with the reason in
+    // error (one line, no trailing newline); the fields are then unspecified.
+    bool Parse(int argc, const char* const* argv, std::string& error);
+
+    // The usage text, several lines, ending with a newline.
+    static const char* Usage();
+    static const char* Version();
+};

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PngImage.h"
+#include "ProgramRun.h"
+#include "app/CommandLine.h"
+
+namespace {
+
+const std::string kProgram = std::string(ORVANE_BIN_DIR) + "/orvane";
+const std::string kDemoNames = "test-gl, spin-cube, rolling-ball, click-screen, decals, portal-map";
+
+CCommandLine Parse(const std::vector<const char*>& arguments, std::string& error)
+{
+    std::vector<const char*> argv = {"orvane"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    CCommandLine line;
+    line.frames = -7;   // Parse must reset every field
+    EXPECT_TRUE(line.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
+    return line;
+}
+
+// A scratch folder in the temporary folder, removed with its files at the end.
+struct CScratchFolder {
+    std::string path;
+    CScratchFolder()
+    {
+        char pattern[] = "/tmp/orvane-cli-XXXXXX";
+        path = mkdtemp(pattern) ? pattern : "";
+    }
+    ~CScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+TEST(CommandLine, ReadsEveryOption)
+{
+    using Mode = CCommandLine::Mode;
+    struct Case {
+        std::vector<const char*> arguments;
+        Mode mode;
+        int demo, map, frames, width, height;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{}, Mode::kDialog, -1, 0, 60, 622, 427, ""},
+        {{"--help"}, Mode::kHelp, -1, 0, 60, 622, 427, ""},
+        {{"--version"}, Mode::kVersion, -1, 0, 60, 622, 427, ""},
+        {{"--demo", "portal-map", "--map", "2"}, Mode::kDialog, 5, 2, 60, 622, 427, ""},
+        {{"--map", "5", "--demo", "test-gl"}, Mode::kDialog, 0, 5, 60, 622, 427, ""},
+        {{"--map", "3"}, Mode::kDialog, -1, 3, 60, 622, 427, ""},
+        {{"--render", "spin-cube", "--output", "x.png"}, Mode::kRender, 1, 0, 60, 622, 427, "x.png"},
+        {{"--output", "a/b.png", "--size", "64x32", "--frames", "5", "--render", "decals", "--map", "1"},
+         Mode::kRender, 4, 1, 5, 64, 32, "a/b.png"},
+        {{"--render", "click-screen", "--size", "4096x1", "--frames", "100000", "--output", "c.png"},
+         Mode::kRender, 3, 0, 100000, 4096, 1, "c.png"},
+        {{"--benchmark"}, Mode::kBenchmark, -1, 0, 300, 622, 427, ""},
+        {{"--benchmark", "rolling-ball", "--frames", "10"}, Mode::kBenchmark, 2, 0, 10, 622, 427, ""},
+        {{"--benchmark", "--size", "100x50", "--map", "2"}, Mode::kBenchmark, -1, 2, 300, 100, 50, ""},
+    };
+    for (const Case& c : cases) {
+        std::string trace;
+        for (const char* argument : c.arguments)
+            trace += std::string(argument) + " ";
+        SCOPED_TRACE(trace);
+        std::string error;
+        const CCommandLine line = Parse(c.arguments, error);
+        EXPECT_EQ(line.mode, c.mode);
+        EXPECT_EQ(line.demo, c.demo);
+        EXPECT_EQ(line.map, c.map);
+        EXPECT_EQ(line.frames, c.frames);
+        EXPECT_EQ(line.width, c.width);
+        EXPECT_EQ(line.height, c.height);
+        EXPECT_EQ(line.output, c.output);
+    }
+}
+
+TEST(CommandLine, WrongOptionsGiveTheReasonAndTheUsageWithStatusTwo)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option: --bogus"},
+        {{"-h"}, "unknown option: -h"},
+        {{"extra"}, "unexpected argument: extra"},
+        {{"--demo"}, "--demo needs a demo name (" + kDemoNames + ")"},
+        {{"--render"}, "--render needs a demo name (" + kDemoNames + ")"},
+        {{"--demo", "nope"}, "unknown demo: nope (one of " + kDemoNames + ")"},
+        {{"--benchmark", "Spin-Cube"}, "unknown demo: Spin-Cube (one of " + kDemoNames + ")"},
+        {{"--map"}, "--map needs a value"},
+        {{"--map", "0"}, "--map needs a map number from 1 to 5: 0"},
+        {{"--map", "6"}, "--map needs a map number from 1 to 5: 6"},
+        {{"--map", "-1"}, "--map needs a map number from 1 to 5: -1"},
+        {{"--map", "1x"}, "--map needs a map number from 1 to 5: 1x"},
+        {{"--map", "1", "--map", "2"}, "--map given twice"},
+        {{"--benchmark", "--frames", "0"}, "--frames needs a whole number from 1 to 100000: 0"},
+        {{"--benchmark", "--frames", "100001"}, "--frames needs a whole number from 1 to 100000: 100001"},
+        {{"--benchmark", "--frames", "99999999999999999999"},
+         "--frames needs a whole number from 1 to 100000: 99999999999999999999"},
+        {{"--benchmark", "--size", "10"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 10"},
+        {{"--benchmark", "--size", "0x5"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 0x5"},
+        {{"--benchmark", "--size", "4097x5"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 4097x5"},
+        {{"--benchmark", "--size", "10x"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 10x"},
+        {{"--render", "spin-cube"}, "--render needs --output FILE.png"},
+        {{"--render", "spin-cube", "--output", "a.jpg"}, "--output needs a file name ending in .png: a.jpg"},
+        {{"--render", "spin-cube", "--output", ".png"}, "--output needs a file name ending in .png: .png"},
+        {{"--output", "a.png"}, "--output goes with --render"},
+        {{"--benchmark", "--output", "a.png"}, "--output goes with --render"},
+        {{"--frames", "5"}, "--frames goes with --render or --benchmark"},
+        {{"--demo", "test-gl", "--size", "5x5"}, "--size goes with --render or --benchmark"},
+        {{"--help", "--version"}, "--version cannot go with --help"},
+        {{"--demo", "test-gl", "--render", "spin-cube"}, "--render cannot go with --demo"},
+        {{"--help", "--map", "2"}, "--help takes no other options"},
+        {{"--version", "x"}, "unexpected argument: x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const CProgramRun run = CProgramRun::Run(kProgram, c.arguments, "/");
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_EQ(run.err, "orvane: " + c.reason + "\n" + CCommandLine::Usage());
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(CommandLine, HelpAndVersionGoToStandardOutput)
+{
+    const CProgramRun help = CProgramRun::Run(kProgram, {"--help"}, "/");
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out, CCommandLine::Usage());
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("NAME is one of: " + kDemoNames + "\n"), std::string::npos);
+    const CProgramRun version = CProgramRun::Run(kProgram, {"--version"}, "/");
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out, "orvane " ORVANE_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+// Bytes of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path)
+{
+    std::string bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        size_t count;
+        while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+            bytes.append(buffer, count);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+TEST(CommandLine, RenderWritesTheSameTexturedPngOnEveryRunFromAnyFolder)
+{
+    CScratchFolder folder;
+    const std::vector<std::string> render = {"--render", "portal-map", "--map", "2", "--frames", "30", "--size",
+                                             "160x120", "--output"};
+    auto run = [&](const std::string& output, const std::vector<std::string>& variables = {}) {
+        std::vector<std::string> arguments = render;
+        arguments.push_back(output);
+        return CProgramRun::Run(kProgram, arguments, folder.path, variables, {"ORVANE_DATA"});
+    };
+    // Relative to the folder the program starts in, not to its data folder.
+    const CProgramRun first = run("first.png");
+    EXPECT_EQ(first.exitStatus, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const CProgramRun second = run(folder.path + "/second.png");
+    EXPECT_EQ(second.exitStatus, 0) << second.err;
+    const std::string bytes = ReadFile(folder.path + "/first.png");
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes, ReadFile(folder.path + "/second.png"));
+
+    CPngImage image;
+    ASSERT_TRUE(image.Read(folder.path + "/first.png"));
+    EXPECT_EQ(image.width, 160);
+    EXPECT_EQ(image.height, 120);
+    // The textured walls give thousands of colours; without textures the frame is flat.
+    EXPECT_GT(image.CountColors(), 1000u);
+
+    const CProgramRun bare = run("bare.png", {"ORVANE_DATA=" + folder.path});
+    EXPECT_EQ(bare.exitStatus, 0);
+    EXPECT_EQ(bare.err, "orvane: no texture files in ORVANE_DATA=" + folder.path +
+                            "; textures are read from the working directory\n");
+    CPngImage untextured;
+    ASSERT_TRUE(untextured.Read(folder.path + "/bare.png"));
+    EXPECT_LT(untextured.CountColors(), 100u);
+}
+
+TEST(CommandLine, RenderReportsAnOutputItCannotWrite)
+{
+    const CProgramRun run = CProgramRun::Run(
+        kProgram, {"--render", "test-gl", "--frames", "1", "--size", "8x8", "--output", "/nonexistent/x.png"}, "/");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.err, "orvane: cannot write /nonexistent/x.png: No such file or directory\n");
+}
+
+TEST(CommandLine, BenchmarkPrintsOneRowPerDemo)
+{
+    const CProgramRun all = CProgramRun::Run(kProgram, {"--benchmark", "--frames", "3", "--size", "64x48"}, "/");
+    ASSERT_EQ(all.exitStatus, 0) << all.err;
+    std::vector<std::string> rows;
+    for (size_t start = 0, end; (end = all.out.find('\n', start)) != std::string::npos; start = end + 1)
+        rows.push_back(all.out.substr(start, end - start));
+    ASSERT_EQ(rows.size(), 7u) << all.out;
+    EXPECT_EQ(rows[0], "demo                size  frames   frames/s  ms/frame");
+    const char* names[] = {"test-gl", "spin-cube", "rolling-ball", "click-screen", "decals", "portal-map"};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(rows[i + 1]);
+        char name[32];
+        char size[32];
+        int frames = 0;
+        double fps = 0.0;
+        double ms = 0.0;
+        ASSERT_EQ(std::sscanf(rows[i + 1].c_str(), "%31s %31s %d %lf %lf", name, size, &frames, &fps, &ms), 5);
+        EXPECT_STREQ(name, names[i]);
+        EXPECT_STREQ(size, "64x48");
+        EXPECT_EQ(frames, 3);
+        EXPECT_GT(fps, 0.0);
+        EXPECT_NEAR(fps * ms, 1000.0, 1000.0 * 0.01);
+    }
+    const CProgramRun one = CProgramRun::Run(kProgram, {"--benchmark", "decals", "--frames", "2"}, "/");
+    EXPECT_EQ(one.exitStatus, 0);
+    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
+    EXPECT_EQ(one.out.find("\ndecals "), one.out.find('\n'));
+}
+
+}  // namespace
