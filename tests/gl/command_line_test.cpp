@@ -174,7 +174,7 @@ TEST(CommandLine, RenderWritesTheSameTexturedPngOnEveryRunFromAnyFolder)
     EXPECT_EQ(second.exitStatus, 0) << second.err;
     const std::string bytes = ReadFile(folder.path + "/first.png");
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(bytes, ReadFile(folder.path + "/second.png"));
+    EXPECT_TRUE(bytes == ReadFile(folder.path + "/second.png")) << "the two renders differ";
 
     CPngImage image;
     ASSERT_TRUE(image.Read(folder.path + "/first.png"));

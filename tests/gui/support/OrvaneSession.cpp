@@ -37,13 +37,17 @@ COrvaneSession::~COrvaneSession()
     CDeadline::WaitFor([this] { return m_server.FindWindows(kTitle).empty(); });
 }
 
-bool COrvaneSession::Start()
+bool COrvaneSession::Start(const std::vector<std::string>& arguments)
 {
     if (!m_server.IsOpen() || !CDeadline::WaitFor([this] { return m_server.FindWindows(kTitle).empty(); }))
         return false;
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return false;
+    std::vector<char*> argv = {const_cast<char*>("orvane")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     m_pid = fork();
     if (m_pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
@@ -52,7 +56,7 @@ bool COrvaneSession::Start()
         if (chdir(ORVANE_BIN_DIR) != 0)
             _exit(127);
         setenv("ORVANE_TRACE", "1", 1);
-        execl("./orvane", "orvane", static_cast<char*>(nullptr));
+        execv("./orvane", argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -26,10 +26,10 @@ public:
     COrvaneSession(const COrvaneSession&) = delete;
     COrvaneSession& operator=(const COrvaneSession&) = delete;
 
-    // Starts the program beside its textures and waits until its dialog answers a trace
-    // request. False when there is no X server, the program cannot start or no dialog
-    // comes up in time.
-    bool Start();
+    // Starts the program with these arguments beside its textures and waits until its
+    // dialog answers a trace request. False when there is no X server, the program
+    // cannot start or no dialog comes up in time.
+    bool Start(const std::vector<std::string>& arguments = {});
     // Where the pointer rests for trace requests: an empty spot of the dialog.
     CPoint RestPoint();
     // The dialog's window (id 0 when it is not shown).
