@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FrameExpectations.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"
 #include "demo/DemoLoop.h"
