@@ -57,5 +57,5 @@ void CSpinCubeDemo::Frame(CDemoHost& host)
     renderer->ApplyObjectFrame(&m_frameB);
     renderer->DrawMesh(&cube, nullptr, 255);
     renderer->EndScene();
-    renderer->Present();
+    PresentFrame(host, *renderer);
 }

@@ -75,7 +75,7 @@ void CTestGlDemo::Frame(CDemoHost& host)
     renderer->ApplyObjectFrame(&object);
     renderer->DrawMesh(&m_cube, nullptr, 255);
     renderer->PopMatrix();
-    renderer->Present();
+    PresentFrame(host, *renderer);
 }
 
 void CTestGlDemo::End(CDemoHost& host)

@@ -227,5 +227,5 @@ void CDecalsDemo::Draw(CRenderer& renderer, const CDemoHost& host)
     renderer.DrawMesh(&host.GetBallMesh(), nullptr, 255);
     renderer.PopMatrix();
     renderer.EndScene();
-    renderer.Present();
+    PresentFrame(host, renderer);
 }

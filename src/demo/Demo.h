@@ -1,6 +1,9 @@
 #pragma once
 
 class CDemoHost;
+class COverlayRecord;
+class CRenderer;
+class CTechniqueOverlay;
 
 // One demo: it owns its scene. The shared loop calls Start once, Frame for every frame
 // (simulate and draw one frame; the loop pumps messages after it) and End once.
@@ -12,4 +15,19 @@ public:
     virtual void Start(CDemoHost& host) = 0;
     virtual void Frame(CDemoHost& host) = 0;
     virtual void End(CDemoHost& /*host*/) {}
+
+    // What the technique overlay shows of the frame just drawn: segments seen by the
+    // demo's camera and text lines, from what the demo and the engine recorded while
+    // working. Called only while the overlay is on; reads, never changes, the demo.
+    virtual void DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& /*record*/) const {}
+
+    // The overlay that PresentFrame draws when it is on; null = none. Not owned.
+    void AttachOverlay(CTechniqueOverlay* overlay) { m_overlay = overlay; }
+
+protected:
+    // The end of every drawn frame: the overlay when it is on, then Present.
+    void PresentFrame(const CDemoHost& host, CRenderer& renderer) const;
+
+private:
+    CTechniqueOverlay* m_overlay = nullptr;
 };

@@ -83,5 +83,5 @@ void CClickScreenDemo::Draw(CDemoHost& host) const
     renderer->PopMatrix();
 
     renderer->EndScene();
-    renderer->Present();
+    PresentFrame(host, *renderer);
 }

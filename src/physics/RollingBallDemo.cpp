@@ -117,5 +117,5 @@ void CRollingBallDemo::Frame(CDemoHost& host)
     renderer->SetFrontFaceClockwise(true);
 
     renderer->EndScene();
-    renderer->Present();
+    PresentFrame(host, *renderer);
 }

@@ -331,5 +331,5 @@ void CPortalDemo::Draw(CDemoHost& host, bool narrow)
     // picking ray from it.
     renderer->ApplyCameraFrame(&m_camera);
     renderer->EndScene();
-    renderer->Present();
+    PresentFrame(host, *renderer);
 }

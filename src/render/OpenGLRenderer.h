@@ -124,6 +124,8 @@ public:
     void SetBlendMode(int code) override;
     // 0 LEQUAL, 1 ALWAYS; others nothing.
     void SetDepthFunc(int code) override;
+    void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
+    void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
 private:
     // One polygon of DrawPolygons with its passes.

@@ -69,6 +69,14 @@ public:
     virtual void DisableClipPlane() {}
     virtual void SetBlendMode(int /*code*/) {}
     virtual void SetDepthFunc(int /*code*/) {}
+    // Overlay drawing, over everything drawn so far: plain lines and pixels with depth
+    // test, stencil test, clip plane, culling, blending and texturing off; all state is
+    // as before afterwards. Segments: ends 2i and 2i + 1 in colours[i], with the current
+    // matrices. Pixels: count (x, y) pairs in view pixels from the top-left corner, each
+    // in colour over a one-pixel shadow to its lower right.
+    virtual void DrawOverlaySegments(const CVector* /*ends*/, const CColor* /*colours*/, int /*segmentCount*/) {}
+    virtual void DrawOverlayPixels(const int16_t* /*xy*/, int /*count*/, const CColor& /*colour*/,
+                                   const CColor& /*shadow*/) {}
 };
 
 // The program's one renderer; set by the dialog's initialisation (or a test).
