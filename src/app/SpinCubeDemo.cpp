@@ -3,6 +3,7 @@
 #include "math/FrameDrift.h"
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
+#include "demo/OverlayRecord.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -13,6 +14,12 @@ constexpr double kRateA = 0.1;     // about (0, 1, 0)
 constexpr double kRateB = -0.07;   // about (0.5, -1, 1)
 constexpr float kFieldOfView = 45.0f;
 constexpr uint32_t kMidGrey = 0x808080;
+// Overlay: axis length (the cubes reach 1 from their centres) and the drawn ray's length.
+constexpr float kAxisLength = 2.0f;
+constexpr float kClickRayLength = 30.0f;
+const CColor kClickRayColour(255, 0, 255);
+// The ray is drawn from this far along it: nearer parts lie before the near plane.
+constexpr float kClickRayStart = 1.0f;
 
 constexpr const char* kInfoText =
     "Just a couple of spinning cubes, to demonstrate the ability to track the orientations and position of "
@@ -58,4 +65,25 @@ void CSpinCubeDemo::Frame(CDemoHost& host)
     renderer->DrawMesh(&cube, nullptr, 255);
     renderer->EndScene();
     PresentFrame(host, *renderer);
+}
+
+void CSpinCubeDemo::DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const
+{
+    // The camera is the identity at the origin.
+    record.SetCamera(IdentityFrameAt(CVector(0.0f, 0.0f, 0.0f)));
+    record.AddAxes(m_frameA, kAxisLength);
+    record.AddAxes(m_frameB, kAxisLength);
+    const CVector& a = m_frameA.position;
+    const CVector& b = m_frameB.position;
+    record.AddText("cube A at (%.1f, %.1f, %.1f)  %.2f deg/ms about (0, 1, 0)", a.x, a.y, a.z, kRateA);
+    record.AddText("cube B at (%.1f, %.1f, %.1f)  %.2f deg/ms about (0.5, -1, 1)", b.x, b.y, b.z, kRateB);
+    record.AddText("axes: 0 red  1 green  2 blue");
+    // This demo leaves clicks pending, so the host still holds the last one.
+    if (!host.IsViewClicked())
+        return;
+    const CVector& eye = host.GetClickEye();
+    const CVector& direction = host.GetClickDirection();
+    record.AddSegment(eye.Add(direction.Scale(kClickRayStart)), eye.Add(direction.Scale(kClickRayLength)),
+                      kClickRayColour);
+    record.AddText("click ray along (%.3f, %.3f, %.3f)", direction.x, direction.y, direction.z);
 }

@@ -13,6 +13,8 @@ public:
     void Start(CDemoHost& host) override;
     // Turns A by 0.1 and B by -0.07 degrees per elapsed millisecond, then draws both.
     void Frame(CDemoHost& host) override;
+    // Both cubes' axes and, once the view was clicked, the click's ray.
+    void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
 
     const CObjectFrame& GetFrameA() const { return m_frameA; }
     const CObjectFrame& GetFrameB() const { return m_frameB; }

@@ -35,6 +35,21 @@ void COverlayRecord::AddOutline(const CVector* points, int count, const CColor& 
         AddSegment(points[i], points[(i + 1) % count], colour);
 }
 
+void COverlayRecord::AddAxes(const CObjectFrame& frame, float length)
+{
+    const CVector& p = frame.position;
+    AddSegment(p, p.Add(frame.axis0.Scale(length)), CColor(255, 0, 0));
+    AddSegment(p, p.Add(frame.axis1.Scale(length)), CColor(0, 255, 0));
+    AddSegment(p, p.Add(frame.axis2.Scale(length)), CColor(0, 0, 255));
+}
+
+void COverlayRecord::AddCross(const CVector& point, float half, const CColor& colour)
+{
+    AddSegment(point.Add(CVector(-half, 0.0f, 0.0f)), point.Add(CVector(half, 0.0f, 0.0f)), colour);
+    AddSegment(point.Add(CVector(0.0f, -half, 0.0f)), point.Add(CVector(0.0f, half, 0.0f)), colour);
+    AddSegment(point.Add(CVector(0.0f, 0.0f, -half)), point.Add(CVector(0.0f, 0.0f, half)), colour);
+}
+
 void COverlayRecord::AddText(const char* format, ...)
 {
     if (m_textCount >= kMaxTextLines) {

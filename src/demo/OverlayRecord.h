@@ -25,6 +25,10 @@ public:
     void AddSegment(const CVector& a, const CVector& b, const CColor& colour);
     // The closed outline through count points.
     void AddOutline(const CVector* points, int count, const CColor& colour);
+    // The frame's axes from its position, length long: axis0 red, axis1 green, axis2 blue.
+    void AddAxes(const CObjectFrame& frame, float length);
+    // Three segments of length 2 x half through point along the world axes.
+    void AddCross(const CVector& point, float half, const CColor& colour);
     // printf-formatted; longer lines are cut at kMaxTextLength - 1 characters.
     void AddText(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -4,6 +4,7 @@
 
 #include "physics/BallState.h"
 
+class CBallTrace;
 class CSphereQuery;
 
 // Displacement per velocity unit and elapsed millisecond (the velocity time unit is 62.5 ms).
@@ -22,9 +23,10 @@ constexpr int kMaxBallSubSteps = 16;
 // each contact bouncing the velocity and setting the spin (spinRate = tangential speed x
 // inverseRadius x kDegreesPerRadian, multiplied in that order), until the
 // frame's motion is used up, a sub-step has no contact, or kMaxBallSubSteps contacts
-// have been resolved (the rest of the frame's motion is then dropped).
+// have been resolved (the rest of the frame's motion is then dropped). A trace, when
+// given, records the sub-steps, contacts and path of this frame.
 void AdvanceBall(CBallState& ball, uint32_t elapsedMs, float gravity, float radius, float inverseRadius,
-                 const CSphereQuery* query);
+                 const CSphereQuery* query, CBallTrace* trace = nullptr);
 
 // Puts the ball at eye + dir x k moving with velocity dir x k; orientation and spin stay.
 void LaunchBall(CBallState& ball, const CVector& eye, const CVector& dir, float k);

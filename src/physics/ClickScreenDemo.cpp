@@ -2,8 +2,10 @@
 
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
+#include "demo/OverlayRecord.h"
 #include "math/Color.h"
 #include "physics/BallMotion.h"
+#include "physics/BallTraceOverlay.h"
 #include "physics/MeshSphereQuery.h"
 #include "render/Renderer.h"
 
@@ -22,6 +24,16 @@ constexpr float kCameraYaw = -45.0f;    // degrees about the vertical
 constexpr float kCameraPitch = -30.0f;  // degrees about the camera's own first axis
 constexpr float kFieldOfView = 45.0f;
 constexpr uint32_t kMidGrey = 0x808080;
+// Overlay: contact normals drawn twice the ball's radius long.
+constexpr float kNormalLength = 2.0f * kClickScreenBallRadius;
+
+CObjectFrame Camera()
+{
+    CObjectFrame camera = IdentityFrameAt(kCameraPosition);
+    camera.Rotate(kCameraYaw, 0.0f, 1.0f, 0.0f);
+    camera.Rotate(kCameraPitch, camera.axis0);
+    return camera;
+}
 
 }  // namespace
 
@@ -29,6 +41,7 @@ void CClickScreenDemo::Start(CDemoHost& host)
 {
     host.SetInfoText(kInfoText);
     m_ball = CBallState();
+    m_traceLog.Reset(m_ball.frame.position);
     m_shadowFrame = IdentityFrameAt(CVector(0.0f, kShadowHeight, 0.0f));
     m_previous = host.GetTime();
 }
@@ -45,7 +58,9 @@ void CClickScreenDemo::Frame(CDemoHost& host)
     const uint32_t elapsed = now - m_previous;
     if (elapsed > kClickScreenMinStepMs) {
         const CMeshSphereQuery room(host.GetRoomMesh());
-        AdvanceBall(m_ball, elapsed, kClickScreenGravity, kClickScreenBallRadius, kClickScreenInverseRadius, &room);
+        AdvanceBall(m_ball, elapsed, kClickScreenGravity, kClickScreenBallRadius, kClickScreenInverseRadius, &room,
+                    &m_traceLog.NextStep());
+        m_traceLog.EndStep();
         m_previous = now;
     }
     m_shadowFrame.position = CVector(m_ball.frame.position.x, kShadowHeight, m_ball.frame.position.z);
@@ -62,9 +77,7 @@ void CClickScreenDemo::Draw(CDemoHost& host) const
     renderer->Clear(kMidGrey);
     renderer->LoadIdentity();
     renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-    CObjectFrame camera = IdentityFrameAt(kCameraPosition);
-    camera.Rotate(kCameraYaw, 0.0f, 1.0f, 0.0f);
-    camera.Rotate(kCameraPitch, camera.axis0);
+    const CObjectFrame camera = Camera();
     renderer->ApplyCameraFrame(&camera);
     renderer->BeginScene();
 
@@ -84,4 +97,10 @@ void CClickScreenDemo::Draw(CDemoHost& host) const
 
     renderer->EndScene();
     PresentFrame(host, *renderer);
+}
+
+void CClickScreenDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& record) const
+{
+    record.SetCamera(Camera());
+    DescribeBallTrace(m_traceLog, "ball", kNormalLength, record);
 }

@@ -5,6 +5,7 @@
 #include "demo/Demo.h"
 #include "math/ObjectFrame.h"
 #include "physics/BallState.h"
+#include "physics/BallTraceLog.h"
 
 // The ball of "Click Screen": its parameters for AdvanceBall and LaunchBall.
 constexpr float kClickScreenGravity = 0.008f;      // per elapsed millisecond
@@ -24,14 +25,19 @@ public:
     // Launches the ball on a pending click, advances it once more than 10 ms have
     // accumulated, and draws the room, the ball and its shadow.
     void Frame(CDemoHost& host) override;
+    // The last ball step's path, contacts and sub-steps.
+    void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
 
     const CBallState& GetBall() const { return m_ball; }
+    // What the last ball steps did.
+    const CBallTraceLog& GetTraceLog() const { return m_traceLog; }
     const CObjectFrame& GetShadowFrame() const { return m_shadowFrame; }
 
 private:
     void Draw(CDemoHost& host) const;
 
     CBallState m_ball;
+    CBallTraceLog m_traceLog;
     CObjectFrame m_shadowFrame;
     uint32_t m_previous = 0;
 };

@@ -4,9 +4,12 @@
 #include "physics/MeshQueries.h"
 
 bool CMeshSphereQuery::Sweep(const CVector& centre, const CVector& displacement, float radius, float& fraction,
-                             CVector& contactNormal) const
+                             CVector& contactNormal, EContactFeature& feature) const
 {
     CPolygon* hitPolygon = nullptr;
-    return SweepSphereAgainstMesh(m_mesh.polygons, m_mesh.polygonCount, m_mesh.vertices, m_mesh.vertexCount, centre,
-                                  displacement, radius, fraction, contactNormal, hitPolygon, nullptr);
+    if (!SweepSphereAgainstMesh(m_mesh.polygons, m_mesh.polygonCount, m_mesh.vertices, m_mesh.vertexCount, centre,
+                                displacement, radius, fraction, contactNormal, hitPolygon, nullptr))
+        return false;
+    feature = ContactFeatureOf(hitPolygon, contactNormal);
+    return true;
 }

@@ -11,7 +11,7 @@ public:
     explicit CMeshSphereQuery(const CMesh& mesh) : m_mesh(mesh) {}
 
     bool Sweep(const CVector& centre, const CVector& displacement, float radius, float& fraction,
-               CVector& contactNormal) const override;
+               CVector& contactNormal, EContactFeature& feature) const override;
 
 private:
     const CMesh& m_mesh;

@@ -5,7 +5,9 @@
 #include "math/FrameDrift.h"
 #include "math/ObjectFrame.h"
 #include "demo/DemoHost.h"
+#include "demo/OverlayRecord.h"
 #include "physics/AngleUnits.h"
+#include "physics/BallTraceOverlay.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -35,6 +37,9 @@ const CVector kCameraPosition(0.0f, 10.0f, 0.0f);
 constexpr float kCameraPitch = -30.0f;  // degrees about the x axis
 constexpr float kFieldOfView = 45.0f;
 constexpr uint32_t kMidGrey = 0x808080;
+// Overlay: contact normals drawn this long.
+constexpr float kNormalLength = 2.0f;
+const char* const kBallLabels[CRollingBallDemo::kBallCount] = {"small ball", "large ball"};
 
 }  // namespace
 
@@ -45,28 +50,42 @@ void CRollingBallDemo::Start(CDemoHost& host)
         m_balls[i].radius = kBallStarts[i].radius;
         m_balls[i].frame = IdentityFrameAt(kBallStarts[i].position);
         m_balls[i].velocity = kBallStarts[i].velocity;
+        m_traceLogs[i].Reset(m_balls[i].frame.position);
     }
     m_camera = IdentityFrameAt(kCameraPosition);
     m_camera.Rotate(kCameraPitch, 1.0f, 0.0f, 0.0f);
     m_previous = host.GetTime();
 }
 
-void CRollingBallDemo::Advance(CRollingBall& ball, float elapsed) const
+void CRollingBallDemo::Advance(CRollingBall& ball, float elapsed, CBallTrace& trace) const
 {
     CVector& v = ball.velocity;
     const float r = ball.radius;
+    trace.Begin(ball.frame.position);
+    trace.AddSubStep();
     ball.frame.position = ball.frame.position.Add(v.Scale(elapsed));
     const CVector& p = ball.frame.position;
     // Each test sees the velocity the previous one left; the position is not corrected,
     // so a ball past a side comes back over the next frames without a second reversal.
-    if (p.x - r < kMinX && v.x < 0.0f)
+    // A reversal is the ball's contact with that side's plane.
+    if (p.x - r < kMinX && v.x < 0.0f) {
         v.x = -v.x;
-    if (r + p.x > kMaxX && v.x > 0.0f)
+        trace.AddContact(EContactFeature::kFace, p, CVector(1.0f, 0.0f, 0.0f), r, 1.0f);
+    }
+    if (r + p.x > kMaxX && v.x > 0.0f) {
         v.x = -v.x;
-    if (p.z - r < kMinZ && v.z < 0.0f)
+        trace.AddContact(EContactFeature::kFace, p, CVector(-1.0f, 0.0f, 0.0f), r, 1.0f);
+    }
+    if (p.z - r < kMinZ && v.z < 0.0f) {
         v.z = -v.z;
-    if (r + p.z > kMaxZ && v.z > 0.0f)
+        trace.AddContact(EContactFeature::kFace, p, CVector(0.0f, 0.0f, 1.0f), r, 1.0f);
+    }
+    if (r + p.z > kMaxZ && v.z > 0.0f) {
         v.z = -v.z;
+        trace.AddContact(EContactFeature::kFace, p, CVector(0.0f, 0.0f, -1.0f), r, 1.0f);
+    }
+    if (trace.contactCount == 0)
+        trace.AddEnd(p);
     // Rolling: the distance travelled over the radius, in degrees.
     ball.frame.Rotate(std::sqrt(v.Dot(v)) * elapsed / r * kDegreesPerRadian, -v.z, 0.0f, v.x);
     KeepOrthonormal(ball.frame);
@@ -89,8 +108,10 @@ void CRollingBallDemo::Frame(CDemoHost& host)
 {
     const uint32_t now = host.GetTime();
     const float elapsed = static_cast<float>(now - m_previous);
-    for (CRollingBall& ball : m_balls)
-        Advance(ball, elapsed);
+    for (int i = 0; i < kBallCount; ++i) {
+        Advance(m_balls[i], elapsed, m_traceLogs[i].NextStep());
+        m_traceLogs[i].EndStep();
+    }
     // The loop pumps right after this frame; the next elapsed time is measured from here.
     m_previous = now;
 
@@ -118,4 +139,11 @@ void CRollingBallDemo::Frame(CDemoHost& host)
 
     renderer->EndScene();
     PresentFrame(host, *renderer);
+}
+
+void CRollingBallDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& record) const
+{
+    record.SetCamera(m_camera);
+    for (int i = 0; i < kBallCount; ++i)
+        DescribeBallTrace(m_traceLogs[i], kBallLabels[i], kNormalLength, record);
 }

@@ -5,6 +5,7 @@
 #include "demo/Demo.h"
 #include "math/ObjectFrame.h"
 #include "math/Vector.h"
+#include "physics/BallTraceLog.h"
 
 // "Rolling Ball": two balls of different sizes roll on the plane y = 0 inside the square
 // -10 <= x <= 10, 10 <= z <= 30, bounce off its sides by coordinate comparisons only,
@@ -23,15 +24,20 @@ public:
     // Moves, bounces and turns both balls by the milliseconds since the last frame (no
     // minimum step), then draws them directly and mirrored.
     void Frame(CDemoHost& host) override;
+    // Each ball's path of the last frame and the sides it bounced off.
+    void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
 
     const CRollingBall& GetBall(int i) const { return m_balls[i]; }
+    // Ball i's last frames: one step each, a face contact for each side bounced off.
+    const CBallTraceLog& GetTraceLog(int i) const { return m_traceLogs[i]; }
     const CObjectFrame& GetCamera() const { return m_camera; }
 
 private:
-    void Advance(CRollingBall& ball, float elapsed) const;
+    void Advance(CRollingBall& ball, float elapsed, CBallTrace& trace) const;
     void DrawBalls(CDemoHost& host) const;
 
     CRollingBall m_balls[kBallCount];
+    CBallTraceLog m_traceLogs[kBallCount];
     CObjectFrame m_camera;
     uint32_t m_previous = 0;
 };

@@ -3,10 +3,13 @@
 #include "portal/PortalMap.h"
 
 bool CMapSphereQuery::Sweep(const CVector& centre, const CVector& displacement, float radius, float& fraction,
-                            CVector& contactNormal) const
+                            CVector& contactNormal, EContactFeature& feature) const
 {
     CPolygon* hitPolygon = nullptr;
     CSector* hitSector = nullptr;
     CPortal* hitPortal = nullptr;
-    return m_map.SphereHit(centre, displacement, radius, fraction, hitPolygon, contactNormal, hitSector, hitPortal);
+    if (!m_map.SphereHit(centre, displacement, radius, fraction, hitPolygon, contactNormal, hitSector, hitPortal))
+        return false;
+    feature = ContactFeatureOf(hitPolygon, contactNormal);
+    return true;
 }

@@ -11,7 +11,7 @@ public:
     explicit CMapSphereQuery(const CPortalMap& map) : m_map(map) {}
 
     bool Sweep(const CVector& centre, const CVector& displacement, float radius, float& fraction,
-               CVector& contactNormal) const override;
+               CVector& contactNormal, EContactFeature& feature) const override;
 
 private:
     const CPortalMap& m_map;

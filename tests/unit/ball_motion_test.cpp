@@ -171,13 +171,15 @@ struct CGrazeCase {
     std::initializer_list<std::initializer_list<int>> faces;
     CVector centre;
     CVector velocity;
+    EContactFeature feature;
 };
 
 TEST(AdvanceBall, ContactsThatMakeNoProgressEndTheFrame)
 {
     const CGrazeCase cases[] = {
-        {"point passed sideways", {{3, 0, 0}}, {}, {0, 0, 0}, {0, 0, 5}},
-        {"edge line passed sideways", {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}, {{0, 1, 2}}, {5, 0, -3}, {0, -5, 0}},
+        {"point passed sideways", {{3, 0, 0}}, {}, {0, 0, 0}, {0, 0, 5}, EContactFeature::kVertex},
+        {"edge line passed sideways", {{0, 0, 0}, {10, 0, 0}, {0, 0, 10}}, {{0, 1, 2}}, {5, 0, -3}, {0, -5, 0},
+         EContactFeature::kEdge},
     };
     for (const CGrazeCase& c : cases) {
         CMesh mesh;
@@ -190,9 +192,11 @@ TEST(AdvanceBall, ContactsThatMakeNoProgressEndTheFrame)
         // The state is a fixed point: the next sub-step would meet the same contact.
         float fraction = kBallNoHitFraction;
         CVector normal;
+        EContactFeature feature = EContactFeature::kFace;
         ASSERT_TRUE(query.Sweep(ball.frame.position, ball.velocity.Scale(16 * kBallTimeScale), kRadius, fraction,
-                                normal))
+                                normal, feature))
             << c.name;
+        EXPECT_EQ(feature, c.feature) << c.name;
         EXPECT_EQ(fraction, 0.0f) << c.name;
         EXPECT_EQ(normal.Dot(ball.velocity), 0.0f) << c.name;
     }

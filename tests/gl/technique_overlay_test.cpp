@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "HeadlessHost.h"
+#include "ReferenceImage.h"
+#include "app/SpinCubeDemo.h"
+#include "app/TestGlDemo.h"
+#include "decal/DecalsDemo.h"
+#include "demo/DemoLoop.h"
+#include "demo/OverlayFont.h"
+#include "demo/TechniqueOverlay.h"
+#include "physics/ClickScreenDemo.h"
+#include "physics/RollingBallDemo.h"
+#include "portal/PortalDemo.h"
+
+namespace {
+
+// The view's size: the longest overlay lines fit.
+constexpr int kWidth = 622;
+constexpr int kHeight = 427;
+constexpr int kF2 = CTechniqueOverlay::kToggleKey;
+
+// How a run goes: its frames, the pumps at which F2 goes down and up again, and what
+// the host does at other pumps.
+struct CScript {
+    int frames = 6;
+    std::vector<int> presses;  // F2 down at each of these pumps, up at the next
+    std::function<void(CHeadlessHost&)> setUp;  // before the run (controls, clock)
+    std::vector<std::pair<int, std::function<void(CHeadlessHost&)>>> events;
+};
+
+// One run's last frame and what the overlay drew on it.
+struct CRunResult {
+    std::vector<uint8_t> rgba;
+    bool overlayOn = false;
+    std::unique_ptr<COverlayRecord> record;
+    int textPixels = 0;
+    double averageFrameMs = 0.0;
+    // View pixels (x from the left, y from the top) that the segments can reach: the
+    // box of their projected ends and, per segment, the most pixels a line can cover.
+    int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
+    long segmentPixelBound = 0;
+    bool allEndsProjected = true;
+    std::string inspection;  // what the case's inspect function found, for a failure message
+};
+
+CVector ToCamera(const CObjectFrame& camera, const CVector& point)
+{
+    const CVector d = point.Subtract(camera.position);
+    return CVector(camera.axis0.Dot(d), camera.axis1.Dot(d), camera.axis2.Dot(d));
+}
+
+// The segment part of the result, measured with the demo's projection still set.
+void MeasureSegments(COpenGLRenderer& renderer, const COverlayRecord& record, CRunResult& result)
+{
+    for (int i = 0; i < record.GetSegmentCount(); ++i) {
+        int x[2] = {0, 0};
+        int y[2] = {0, 0};
+        for (int end = 0; end < 2; ++end) {
+            const CVector local = ToCamera(record.GetCamera(), record.GetSegmentEnds()[2 * i + end]);
+            if (!renderer.ProjectToScreen(&local, &x[end], &y[end])) {
+                result.allEndsProjected = false;
+                return;
+            }
+            result.minX = std::min(result.minX, x[end]);
+            result.maxX = std::max(result.maxX, x[end]);
+            result.minY = std::min(result.minY, y[end]);
+            result.maxY = std::max(result.maxY, y[end]);
+        }
+        // A one-pixel line covers at most one pixel per step along its major axis; the
+        // projection is rounded, so one more at each end.
+        result.segmentPixelBound += std::max(std::abs(x[1] - x[0]), std::abs(y[1] - y[0])) + 3;
+    }
+}
+
+template <class Demo>
+CRunResult RunDemo(const CScript& script, bool withOverlay)
+{
+    CGlTestContext gl(kWidth, kHeight);
+    CHeadlessHost host(&gl.Renderer());
+    if (script.setUp)
+        script.setUp(host);
+    for (int pump : script.presses) {
+        host.At(pump, [](CHeadlessHost& h) { h.SetKey(kF2, true); });
+        host.At(pump + 1, [](CHeadlessHost& h) { h.SetKey(kF2, false); });
+    }
+    for (const auto& event : script.events)
+        host.At(event.first, event.second);
+    host.StopAfterFrames(script.frames);
+    Demo demo;
+    const auto overlay = std::make_unique<CTechniqueOverlay>();
+    CRunResult result;
+    // The last frame is read before End frees the demo's scene.
+    host.At(script.frames - 1, [&](CHeadlessHost&) {
+        result.rgba = gl.ReadRgba();
+        result.overlayOn = overlay->IsOn();
+        result.record = std::make_unique<COverlayRecord>(overlay->GetRecord());
+        result.textPixels = overlay->GetTextPixelCount();
+        result.averageFrameMs = overlay->GetAverageFrameMs();
+        if (result.overlayOn && result.record->HasCamera())
+            MeasureSegments(gl.Renderer(), *result.record, result);
+    });
+    if (withOverlay) {
+        RunDemoLoop(host, demo, *overlay);
+    } else {
+        // The loop as it runs without any overlay: the frames as they were drawn before.
+        demo.Start(host);
+        host.EnableStopButton(true);
+        host.SetStopped(false);
+        while (!host.IsStopped()) {
+            demo.Frame(host);
+            host.PumpFrame();
+        }
+        demo.End(host);
+    }
+    return result;
+}
+
+// The text the overlay's font shows in line `line`, read back from the pixels: a glyph
+// pixel is one in the text colour.
+std::string ReadTextLine(const std::vector<uint8_t>& rgba, int line, int characters)
+{
+    std::string text;
+    const CColor& ink = CTechniqueOverlay::kTextColour;
+    for (int i = 0; i < characters; ++i) {
+        const int left = CTechniqueOverlay::kTextLeft + i * COverlayFont::kAdvance;
+        const int top = CTechniqueOverlay::kTextTop + line * COverlayFont::kLineHeight;
+        if (left + COverlayFont::kGlyphWidth > kWidth)
+            break;
+        uint8_t rows[COverlayFont::kGlyphHeight] = {};
+        for (int y = 0; y < COverlayFont::kGlyphHeight; ++y)
+            for (int x = 0; x < COverlayFont::kGlyphWidth; ++x) {
+                const uint8_t* p = &rgba[4 * ((kHeight - 1 - (top + y)) * kWidth + left + x)];
+                if (p[0] == ink.r && p[1] == ink.g && p[2] == ink.b)
+                    rows[y] |= static_cast<uint8_t>(0x10 >> x);
+            }
+        const char c = COverlayFont::Recognize(rows);
+        text += c != 0 ? c : '~';
+    }
+    return text;
+}
+
+std::string Capitals(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool IsOverlayColour(const uint8_t* p, const COverlayRecord& record)
+{
+    const auto same = [p](const CColor& c) { return p[0] == c.r && p[1] == c.g && p[2] == c.b; };
+    if (same(CTechniqueOverlay::kTextColour) || same(CTechniqueOverlay::kShadowColour))
+        return true;
+    for (int i = 0; i < record.GetSegmentCount(); ++i)
+        if (same(record.GetSegmentColours()[i]))
+            return true;
+    return false;
+}
+
+struct CDemoCase {
+    const char* name;
+    std::function<CRunResult(const CScript&, bool)> run;
+    CScript script;
+};
+
+// Every demo with a script that gives its overlay something to show.
+std::vector<CDemoCase> DemoCases()
+{
+    const auto clickCentre = [](CHeadlessHost& host) { host.ClickAt(kWidth / 2 - 60, kHeight / 2 - 40); };
+    std::vector<CDemoCase> cases;
+    cases.push_back({"Test GL", RunDemo<CTestGlDemo>, {6, {2}, nullptr, {{0, clickCentre}}}});
+    // The dialog takes a click's eye from the model-view matrix, which this demo leaves
+    // turned by the second cube's frame; a ray from the camera is set directly.
+    const auto rayFromCamera = [](CHeadlessHost& host) {
+        host.SetViewClick(CVector(0, 0, 0), CVector(0.1f, 0.1f, 0.99f));
+    };
+    cases.push_back({"Spin Cube", RunDemo<CSpinCubeDemo>, {6, {2}, nullptr, {{0, rayFromCamera}}}});
+    cases.push_back({"Rolling Ball", RunDemo<CRollingBallDemo>, {6, {2}, nullptr, {}}});
+    cases.push_back({"Click Screen", RunDemo<CClickScreenDemo>, {8, {2}, nullptr, {{0, clickCentre}}}});
+    return cases;
+}
+
+void DumpIfAsked(const std::string& name, const std::vector<uint8_t>& rgba)
+{
+    if (std::getenv("ORVANE_OVERLAY_DUMP") == nullptr)
+        return;
+    CReferenceImage image;
+    image.width = kWidth;
+    image.height = kHeight;
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        image.rgb.insert(image.rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    std::string file = name;
+    std::replace(file.begin(), file.end(), ' ', '_');
+    image.Write(std::string(ORVANE_BIN_DIR) + "/overlay_" + file + ".bmp");
+}
+
+TEST(TechniqueOverlay, OffLeavesEveryFrameAsItWasDrawnWithoutTheOverlay)
+{
+    for (const CDemoCase& c : DemoCases()) {
+        CScript off = c.script;
+        off.presses.clear();
+        const CRunResult plain = c.run(off, false);
+        const CRunResult offRun = c.run(off, true);
+        EXPECT_FALSE(offRun.overlayOn) << c.name;
+        EXPECT_TRUE(plain.rgba == offRun.rgba) << c.name;
+        // Switched on and off again: the frame after is as if it had never been on.
+        CScript twice = c.script;
+        twice.presses = {1, 3};
+        const CRunResult onOff = c.run(twice, true);
+        EXPECT_FALSE(onOff.overlayOn) << c.name;
+        EXPECT_TRUE(plain.rgba == onOff.rgba) << c.name;
+    }
+}
+
+TEST(TechniqueOverlay, OnChangesOnlyPixelsItDrawsAndPrintsItsRecordedFigures)
+{
+    for (const CDemoCase& c : DemoCases()) {
+        CScript off = c.script;
+        off.presses.clear();
+        const CRunResult offRun = c.run(off, true);
+        const CRunResult on = c.run(c.script, true);
+        DumpIfAsked(c.name, on.rgba);
+        ASSERT_TRUE(on.overlayOn) << c.name;
+        const COverlayRecord& record = *on.record;
+        ASSERT_TRUE(on.allEndsProjected) << c.name;
+        EXPECT_EQ(record.GetDroppedCount(), 0) << c.name;
+
+        int textRight = 0;
+        for (int i = 0; i < record.GetTextLineCount(); ++i)
+            textRight = std::max<int>(textRight, static_cast<int>(std::string(record.GetTextLine(i)).size()));
+        textRight = CTechniqueOverlay::kTextLeft + textRight * COverlayFont::kAdvance;
+        const int textBottom = CTechniqueOverlay::kTextTop + record.GetTextLineCount() * COverlayFont::kLineHeight;
+
+        long changed = 0;
+        long outside = 0;
+        long foreign = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const size_t at = 4 * (static_cast<size_t>(kHeight - 1 - y) * kWidth + x);
+                if (std::equal(&on.rgba[at], &on.rgba[at] + 3, &offRun.rgba[at]))
+                    continue;
+                ++changed;
+                const bool inText = x < textRight + 1 && y < textBottom + 1;
+                const bool inSegments = x >= on.minX - 2 && x <= on.maxX + 2 && y >= on.minY - 2 && y <= on.maxY + 2;
+                outside += (inText || inSegments) ? 0 : 1;
+                foreign += IsOverlayColour(&on.rgba[at], record) ? 0 : 1;
+            }
+        EXPECT_GT(changed, on.textPixels) << c.name;
+        EXPECT_LE(changed, 2L * on.textPixels + on.segmentPixelBound) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+        EXPECT_EQ(foreign, 0) << c.name;
+
+        // What is on the screen is what the record holds, character for character.
+        for (int i = 0; i < record.GetTextLineCount(); ++i) {
+            const std::string expected = Capitals(record.GetTextLine(i));
+            std::string shown = ReadTextLine(on.rgba, i, static_cast<int>(expected.size()));
+            EXPECT_EQ(shown, expected.substr(0, shown.size())) << c.name << " line " << i;
+        }
+    }
+}
+
+}  // namespace
