@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "demo/DemoHost.h"
+#include "demo/OverlayRecord.h"
 #include "render/Renderer.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
@@ -65,6 +66,15 @@ constexpr float kFieldOfView = 45.0f;
 constexpr uint32_t kGrey = 0x808080;
 constexpr int kDebugTextSize = 320;
 
+// The view: Draw's two translations after the half turn are the camera at this point
+// with the world axes.
+const CVector kViewPosition(12.5f, 10.0f, -25.0f);
+// Overlay: texel grid lines this many texels either side of the clicked texel.
+constexpr int kGridTexels = 3;
+const CColor kDecalOutlineColour(0, 255, 0);
+const CColor kGridColour(255, 255, 255);
+const CColor kSpotColour(255, 0, 255);
+
 CColor SpotColor(int choice)
 {
     const uint8_t* c = (choice >= 0 && choice < 4) ? kSpotColors[choice] : kSpotColors[0];
@@ -96,6 +106,9 @@ void CDecalsDemo::Start(CDemoHost& host)
 
     host.SetInfoText(kInfoText);
     m_previous = host.GetTime();
+    m_lastDecal = nullptr;
+    m_lastSpot = CTexelRect();
+    m_hasHit = false;
     if (m_light == nullptr)
         m_light = m_lights.AddLight(true);
     m_light->color = CColor(255, 255, 255);
@@ -160,6 +173,8 @@ void CDecalsDemo::HandleClick(CDemoHost& host)
     float lu = 0.0f;
     float lv = 0.0f;
     if (Pick(host, hit)) {
+        m_hasHit = true;
+        m_lastHit = hit;
         float u = 0.0f;
         float v = 0.0f;
         m_wall.GetTexCoords(hit, u, v);
@@ -171,24 +186,27 @@ void CDecalsDemo::HandleClick(CDemoHost& host)
     switch (host.GetClickMode()) {
     case kDecalMode:
         if (Pick(host, hit)) {
-            PlaceDecal(host.GetDecalType(), hit);
+            m_lastDecal = PlaceDecal(host.GetDecalType(), hit);
         } else {
+            m_lastDecal = nullptr;
             m_decalSets[0].ClearDecals();
             m_decalSets[0].ReleaseDecals();
         }
         break;
     case kLightmapMode:
-        if (Pick(host, hit))
-            m_lightmaps[0]->AddLightSpot(lu, lv, kSpotRadius, SpotColor(host.GetColorChoice()));
-        else
+        if (Pick(host, hit)) {
+            m_lastSpot = m_lightmaps[0]->AddLightSpot(lu, lv, kSpotRadius, SpotColor(host.GetColorChoice()));
+        } else {
+            m_lastSpot = CTexelRect();
             m_lightmaps[0]->Fill(m_ambient);
+        }
         break;
     default:
         break;
     }
 }
 
-void CDecalsDemo::PlaceDecal(int kind, const CVector& hit)
+const CDecal* CDecalsDemo::PlaceDecal(int kind, const CVector& hit)
 {
     const bool known = kind >= 0 && kind < kDecalKindCount;
     const DecalKind& k = known ? kDecalKinds[kind] : kOtherKind;
@@ -207,7 +225,56 @@ void CDecalsDemo::PlaceDecal(int kind, const CVector& hit)
     }
     m_template.ComputeTextureAxes(m_templateVertices);
     m_template.ComputePlane(m_templateVertices);
-    m_wall.AddDecal(m_template, m_templateVertices, m_vertices, m_decalSets, nullptr);
+    return m_wall.AddDecal(m_template, m_templateVertices, m_vertices, m_decalSets, nullptr);
+}
+
+void CDecalsDemo::DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const
+{
+    record.SetCamera(IdentityFrameAt(kViewPosition));
+    const CTexture* lightmap = m_lightmaps[0];
+    if (lightmap == nullptr || lightmap->width <= 0 || lightmap->height <= 0)
+        return;
+    const int w = lightmap->width;
+    const int h = lightmap->height;
+    record.AddText("lightmap %d x %d texels, %.1f texels a unit", w, h, lightmap->texelsPerUnit);
+    if (m_lastDecal != nullptr) {
+        const CPolygon& piece = m_lastDecal->polygon;
+        CVector outline[CPolygon::kMaxDecalPoints];
+        const int count = piece.cornerCount < CPolygon::kMaxDecalPoints ? piece.cornerCount : CPolygon::kMaxDecalPoints;
+        for (int i = 0; i < count; ++i)
+            outline[i] = m_lastDecal->vertices[piece.vertexIndices[i]].position;
+        record.AddOutline(outline, count, kDecalOutlineColour);
+        record.AddText("last decal: %d corners after clipping to the wall", count);
+    }
+    if (m_hasHit) {
+        float lu = 0.0f;
+        float lv = 0.0f;
+        m_wall.GetLightmapCoords(m_lastHit, lu, lv);
+        const int tx = static_cast<int>(lu * w);
+        const int ty = static_cast<int>(lv * h);
+        record.AddText("last click: lightmap (%.4f, %.4f), texel (%d, %d)", lu, lv, tx, ty);
+        const int x0 = tx - kGridTexels > 0 ? tx - kGridTexels : 0;
+        const int x1 = tx + kGridTexels + 1 < w ? tx + kGridTexels + 1 : w;
+        const int y0 = ty - kGridTexels > 0 ? ty - kGridTexels : 0;
+        const int y1 = ty + kGridTexels + 1 < h ? ty + kGridTexels + 1 : h;
+        for (int x = x0; x <= x1; ++x)
+            record.AddSegment(m_wall.GetLightmapPoint(float(x) / w, float(y0) / h),
+                              m_wall.GetLightmapPoint(float(x) / w, float(y1) / h), kGridColour);
+        for (int y = y0; y <= y1; ++y)
+            record.AddSegment(m_wall.GetLightmapPoint(float(x0) / w, float(y) / h),
+                              m_wall.GetLightmapPoint(float(x1) / w, float(y) / h), kGridColour);
+    }
+    if (host.GetClickMode() == kLightmapMode && !m_lastSpot.IsEmpty()) {
+        const CTexelRect& r = m_lastSpot;
+        const CVector corners[4] = {
+            m_wall.GetLightmapPoint(float(r.x0) / w, float(r.y0) / h),
+            m_wall.GetLightmapPoint(float(r.x1 + 1) / w, float(r.y0) / h),
+            m_wall.GetLightmapPoint(float(r.x1 + 1) / w, float(r.y1 + 1) / h),
+            m_wall.GetLightmapPoint(float(r.x0) / w, float(r.y1 + 1) / h),
+        };
+        record.AddOutline(corners, 4, kSpotColour);
+        record.AddText("painted spot: texels %d..%d x %d..%d", r.x0, r.x1, r.y0, r.y1);
+    }
 }
 
 void CDecalsDemo::Draw(CRenderer& renderer, const CDemoHost& host)

@@ -9,6 +9,7 @@
 #include "geometry/Vertex.h"
 #include "math/Color.h"
 #include "math/ObjectFrame.h"
+#include "texture/TexelRect.h"
 
 class CRenderer;
 class CTexture;
@@ -27,6 +28,9 @@ public:
     void Frame(CDemoHost& host) override;
     // Frees the wall, gives the lightmap texture back and releases the decals.
     void End(CDemoHost& host) override;
+    // The last placed decal's outline as clipped to the wall, the lightmap's texel grid
+    // around the last clicked point and, in "Lightmap" mode, the last painted spot's texels.
+    void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
 
     // Observed state.
     const CPolygon& GetWall() const { return m_wall; }
@@ -35,6 +39,10 @@ public:
     CTexture* GetLightmap() const { return m_lightmaps[0]; }
     const CObjectFrame& GetLightBall() const { return m_lightBall; }
     const CLight* GetLight() const { return m_light; }
+    // The piece the last placement added to the wall; null before one and after a reset.
+    const CDecal* GetLastDecal() const { return m_lastDecal; }
+    // The texels the last painted spot visited; empty before one and after a reset.
+    const CTexelRect& GetLastSpot() const { return m_lastSpot; }
 
 private:
     static constexpr int kWallCorners = 5;
@@ -44,8 +52,9 @@ private:
     void HandleClick(CDemoHost& host);
     // The click ray against the wall's front; hit is written only on a hit.
     bool Pick(const CDemoHost& host, CVector& hit) const;
-    // Rebuilds the template of the given kind around hit and adds it to the wall.
-    void PlaceDecal(int kind, const CVector& hit);
+    // Rebuilds the template of the given kind around hit and adds it to the wall; returns
+    // the piece added, null when none was.
+    const CDecal* PlaceDecal(int kind, const CVector& hit);
     void Draw(CRenderer& renderer, const CDemoHost& host);
 
     CVertex m_vertices[kWallCorners];
@@ -59,4 +68,8 @@ private:
     CPolygon m_template;
     CVertex m_templateVertices[kTemplateCorners];
     uint32_t m_previous = 0;
+    const CDecal* m_lastDecal = nullptr;
+    CTexelRect m_lastSpot;
+    bool m_hasHit = false;
+    CVector m_lastHit;  // the last click's point on the wall
 };

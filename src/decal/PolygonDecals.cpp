@@ -52,15 +52,15 @@ void FillPiece(CDecal& rec, const CPolygon& decal, const CPolygon& host, const C
 
 }  // namespace
 
-void CPolygon::AddDecal(const CPolygon& decal, const CVertex* decalVertices, const CVertex* vertices,
-                        CDecalSet* decalSets, CDecalSet* partnerDecalSets)
+const CDecal* CPolygon::AddDecal(const CPolygon& decal, const CVertex* decalVertices, const CVertex* vertices,
+                                CDecalSet* decalSets, CDecalSet* partnerDecalSets)
 {
     if (decalSetIndex == -1 || decalSets == nullptr)
-        return;
+        return nullptr;
     CVector points[kMaxDecalPoints];
     int count = 0;
     if (!ClipDecal(decal, decalVertices, vertices, points, count) || count == 0)
-        return;
+        return nullptr;
 
     CDecal* rec = decalSets[decalSetIndex].NewDecal(true);
     FillPiece(*rec, decal, *this, points, count);
@@ -71,6 +71,7 @@ void CPolygon::AddDecal(const CPolygon& decal, const CVertex* decalVertices, con
         FillPiece(*copy, decal, *decalPartner, points, count);
         copy->isCopy = 1;
     }
+    return rec;
 }
 
 bool CPolygon::FindEdgeCrossing(const CVector& start, const CVector& direction, float length, bool entering,

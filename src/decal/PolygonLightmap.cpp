@@ -154,6 +154,16 @@ void CPolygon::GetLightmapCoords(const CVector& point, float& u, float& v) const
     v = d.Dot(lightmapAxisV);
 }
 
+CVector CPolygon::GetLightmapPoint(float u, float v) const
+{
+    // The axes are perpendicular, so each coordinate is the projection on its own axis.
+    const float lengthU = lightmapAxisU.LengthSquared();
+    const float lengthV = lightmapAxisV.LengthSquared();
+    if (!(lengthU > 0.0f) || !(lengthV > 0.0f))
+        return lightmapOrigin;
+    return lightmapOrigin.Add(lightmapAxisU.Scale(u / lengthU)).Add(lightmapAxisV.Scale(v / lengthV));
+}
+
 void CPolygon::FillLightmap(CColor color, CTexture** lightmaps) const
 {
     if (lightmapIndex == -1 || lightmaps == nullptr || lightmaps[lightmapIndex] == nullptr)

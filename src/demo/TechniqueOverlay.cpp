@@ -22,8 +22,10 @@ void CTechniqueOverlay::Reset()
 
 void CTechniqueOverlay::BeginFrame(CDemoHost& host)
 {
+    // The first frame of a run only samples the key: F2 held since before the run is no
+    // new press.
     const bool down = host.IsKeyDown(kToggleKey);
-    if (down && !m_keyWasDown)
+    if (down && !m_keyWasDown && m_hasPreviousTime)
         m_on = !m_on;
     m_keyWasDown = down;
 

@@ -27,7 +27,8 @@ public:
     // Off, with no frame times: the state every run starts in.
     void Reset();
     // Once per frame before the demo's: a new press of F2 (down now, up at the previous
-    // frame) toggles the overlay; the time since the previous frame joins the average.
+    // frame of the run) toggles the overlay; the time since the previous frame joins the
+    // average.
     void BeginFrame(CDemoHost& host);
     bool IsOn() const { return m_on; }
     void SetOn(bool on) { m_on = on; }

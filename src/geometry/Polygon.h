@@ -8,6 +8,7 @@
 #include "math/Vector.h"
 
 class CTexture;
+class CDecal;
 class CDecalSet;
 
 // One flat convex face. Corners refer by index to an owner's vertex array, which the
@@ -79,7 +80,8 @@ public:
     // Clips the template decal (same plane and winding, mapping and plane computed) to
     // this polygon and appends the piece to decalSets[decalSetIndex]; with partner sets a
     // copy marked isCopy goes to the decalPartner's set. Adds nothing when it misses.
-    void AddDecal(const CPolygon& decal, const CVertex* decalVertices, const CVertex* vertices,
+    // Returns the piece added to this polygon's set, null when none was.
+    const CDecal* AddDecal(const CPolygon& decal, const CVertex* decalVertices, const CVertex* vertices,
                   CDecalSet* decalSets, CDecalSet* partnerDecalSets);
     // Outline of the part of decal inside this polygon into points (at most
     // kMaxDecalPoints); false when there is none or a needed crossing is missing.
@@ -106,6 +108,9 @@ public:
     void BuildLightmap(const CVertex* vertices, CTexture** lightmaps, float texelsPerUnit);
     // Lightmap coordinates of a point (not clamped).
     void GetLightmapCoords(const CVector& point, float& u, float& v) const;
+    // The point of the plane whose lightmap coordinates are (u, v); with a zero axis the
+    // lightmap origin.
+    CVector GetLightmapPoint(float u, float v) const;
     // Fill or paint lightmaps[lightmapIndex]; nothing without index or texture.
     void FillLightmap(CColor color, CTexture** lightmaps) const;
     void AddLightmapSpot(float u, float v, float radius, CColor color, CTexture** lightmaps) const;

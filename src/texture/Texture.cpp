@@ -182,10 +182,10 @@ void CTexture::Fill(CColor color)
     dirty = 1;
 }
 
-void CTexture::AddLightSpot(float u, float v, float radius, CColor color)
+CTexelRect CTexture::AddLightSpot(float u, float v, float radius, CColor color)
 {
     if (!dynamic || !pixels)
-        return;
+        return CTexelRect();
     const float cx = width * u;
     const float cy = height * v;
     const float rT = radius * texelsPerUnit;
@@ -212,6 +212,7 @@ void CTexture::AddLightSpot(float u, float v, float radius, CColor color)
             texel[2] = AddCapped(texel[2], color.r, k);
         }
     }
+    return CTexelRect{x0, y0, x1, y1};
 }
 
 void CTexture::UploadDynamic()

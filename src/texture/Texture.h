@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "math/Color.h"
+#include "texture/TexelRect.h"
 #include "texture/TextureHandle.h"
 
 // One named texture: a BMP file texture, a dynamic pixel buffer (lightmaps) or a render
@@ -51,7 +52,8 @@ public:
     void Fill(CColor color);
     // Adds a spot at (u, v) in 0..1 whose colour falls off linearly to nothing at radius
     // world units (radius * texelsPerUnit texels); channels add up, capped at 255.
-    void AddLightSpot(float u, float v, float radius, CColor color);
+    // Returns the texels it visited (empty when none, or without a dynamic buffer).
+    CTexelRect AddLightSpot(float u, float v, float radius, CColor color);
     // Uploads a dirty dynamic buffer as a clamped GL_RGB texture from BGRA; sets usable.
     void UploadDynamic();
     // Stores the sizes; with OpenGL (apiType 1) creates an empty clamped GL_RGB texture.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -17,7 +19,10 @@
 #include "demo/DemoLoop.h"
 #include "demo/OverlayFont.h"
 #include "demo/TechniqueOverlay.h"
+#include "physics/BallTraceLog.h"
 #include "physics/ClickScreenDemo.h"
+#include "physics/ContactFeature.h"
+#include "texture/Texture.h"
 #include "physics/RollingBallDemo.h"
 #include "portal/PortalDemo.h"
 
@@ -49,7 +54,6 @@ struct CRunResult {
     int minX = kWidth, minY = kHeight, maxX = -1, maxY = -1;
     long segmentPixelBound = 0;
     bool allEndsProjected = true;
-    std::string inspection;  // what the case's inspect function found, for a failure message
 };
 
 CVector ToCamera(const CObjectFrame& camera, const CVector& point)
@@ -81,8 +85,12 @@ void MeasureSegments(COpenGLRenderer& renderer, const COverlayRecord& record, CR
     }
 }
 
+// Runs Demo through the script, with the demo loop and its overlay or (withOverlay false)
+// with the loop's steps and no overlay at all. inspect sees the demo and the result at
+// the last frame, before End.
 template <class Demo>
-CRunResult RunDemo(const CScript& script, bool withOverlay)
+CRunResult RunDemo(const CScript& script, bool withOverlay,
+                   const std::function<void(const Demo&, const CRunResult&)>& inspect = {})
 {
     CGlTestContext gl(kWidth, kHeight);
     CHeadlessHost host(&gl.Renderer());
@@ -107,6 +115,8 @@ CRunResult RunDemo(const CScript& script, bool withOverlay)
         result.averageFrameMs = overlay->GetAverageFrameMs();
         if (result.overlayOn && result.record->HasCamera())
             MeasureSegments(gl.Renderer(), *result.record, result);
+        if (inspect)
+            inspect(demo, result);
     });
     if (withOverlay) {
         RunDemoLoop(host, demo, *overlay);
@@ -173,20 +183,33 @@ struct CDemoCase {
     CScript script;
 };
 
+template <class Demo>
+CRunResult RunPlain(const CScript& script, bool withOverlay)
+{
+    return RunDemo<Demo>(script, withOverlay);
+}
+
 // Every demo with a script that gives its overlay something to show.
 std::vector<CDemoCase> DemoCases()
 {
     const auto clickCentre = [](CHeadlessHost& host) { host.ClickAt(kWidth / 2 - 60, kHeight / 2 - 40); };
     std::vector<CDemoCase> cases;
-    cases.push_back({"Test GL", RunDemo<CTestGlDemo>, {6, {2}, nullptr, {{0, clickCentre}}}});
+    cases.push_back({"Test GL", RunPlain<CTestGlDemo>, {6, {2}, nullptr, {{0, clickCentre}}}});
     // The dialog takes a click's eye from the model-view matrix, which this demo leaves
     // turned by the second cube's frame; a ray from the camera is set directly.
     const auto rayFromCamera = [](CHeadlessHost& host) {
         host.SetViewClick(CVector(0, 0, 0), CVector(0.1f, 0.1f, 0.99f));
     };
-    cases.push_back({"Spin Cube", RunDemo<CSpinCubeDemo>, {6, {2}, nullptr, {{0, rayFromCamera}}}});
-    cases.push_back({"Rolling Ball", RunDemo<CRollingBallDemo>, {6, {2}, nullptr, {}}});
-    cases.push_back({"Click Screen", RunDemo<CClickScreenDemo>, {8, {2}, nullptr, {{0, clickCentre}}}});
+    cases.push_back({"Spin Cube", RunPlain<CSpinCubeDemo>, {6, {2}, nullptr, {{0, rayFromCamera}}}});
+    cases.push_back({"Rolling Ball", RunPlain<CRollingBallDemo>, {6, {2}, nullptr, {}}});
+    cases.push_back({"Click Screen", RunPlain<CClickScreenDemo>, {8, {2}, nullptr, {{0, clickCentre}}}});
+    // A decal at the wall's centre, then a light spot painted in "Lightmap" mode.
+    const auto decalAtCentre = [](CHeadlessHost& host) { host.ClickAt(kWidth / 2, kHeight / 2); };
+    const auto spotBeside = [](CHeadlessHost& host) {
+        host.GetControls().clickMode = 1;
+        host.ClickAt(kWidth / 2 - 70, kHeight / 2 + 50);
+    };
+    cases.push_back({"Decals", RunPlain<CDecalsDemo>, {6, {2}, nullptr, {{0, decalAtCentre}, {1, spotBeside}}}});
     return cases;
 }
 
@@ -267,6 +290,122 @@ TEST(TechniqueOverlay, OnChangesOnlyPixelsItDrawsAndPrintsItsRecordedFigures)
             EXPECT_EQ(shown, expected.substr(0, shown.size())) << c.name << " line " << i;
         }
     }
+}
+
+// The figures of the first text line: the frame time and the frames per second.
+void ExpectFrameLine(const std::vector<uint8_t>& rgba, double averageMs)
+{
+    const std::string line = ReadTextLine(rgba, 0, 40);
+    double ms = -1.0;
+    double fps = -1.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "FRAME %lf MS  %lf FPS", &ms, &fps), 2) << line;
+    EXPECT_NEAR(ms, averageMs, 0.005);
+    EXPECT_NEAR(fps, 1000.0 / averageMs, 0.05);
+}
+
+TEST(TechniqueOverlay, ClickScreenShowsTheStepsAndContactsItsBallRecorded)
+{
+    // The ball falls from rest onto the pyramid and bounces.
+    CScript script;
+    script.frames = 90;
+    script.presses = {0};
+    bool inspected = false;
+    RunDemo<CClickScreenDemo>(script, true, [&](const CClickScreenDemo& demo, const CRunResult& result) {
+        inspected = true;
+        ExpectFrameLine(result.rgba, result.averageFrameMs);
+        EXPECT_DOUBLE_EQ(result.averageFrameMs, 20.0);
+        const CBallTraceLog& log = demo.GetTraceLog();
+        ASSERT_TRUE(log.HasContacts());
+        int subSteps = -1;
+        int contacts = -1;
+        const std::string summary = ReadTextLine(result.rgba, 1, 60);
+        ASSERT_EQ(std::sscanf(summary.c_str(), "BALL: LAST STEP %d SUB-STEPS  %d CONTACTS", &subSteps, &contacts), 2)
+            << summary;
+        EXPECT_EQ(subSteps, log.GetLast().subSteps);
+        EXPECT_EQ(contacts, log.GetLast().contactCount);
+        int ago = -1;
+        const std::string since = ReadTextLine(result.rgba, 2, 60);
+        ASSERT_EQ(std::sscanf(since.c_str(), "  LAST CONTACTS %d STEPS AGO:", &ago), 1) << since;
+        EXPECT_EQ(ago, log.GetStepsSinceContacts());
+        const CBallTrace& touched = log.GetLastContacts();
+        for (int i = 0; i < touched.contactCount; ++i) {
+            const CBallTrace::CContact& c = touched.contacts[i];
+            const std::string line = ReadTextLine(result.rgba, 3 + i, 75);
+            char feature[16] = {};
+            float v[6] = {};
+            ASSERT_EQ(std::sscanf(line.c_str(), "  %15s AT (%f, %f, %f) NORMAL (%f, %f, %f)", feature, &v[0], &v[1],
+                                  &v[2], &v[3], &v[4], &v[5]),
+                      7)
+                << line;
+            EXPECT_EQ(std::string(feature), Capitals(ContactFeatureName(c.feature)));
+            const float expected[6] = {c.point.x, c.point.y, c.point.z, c.normal.x, c.normal.y, c.normal.z};
+            for (int k = 0; k < 6; ++k)
+                EXPECT_NEAR(v[k], expected[k], 0.0051f) << line;
+        }
+    });
+    EXPECT_TRUE(inspected);
+}
+
+TEST(TechniqueOverlay, DecalsShowTheClippedPieceAndThePaintedTexelsTheWallRecorded)
+{
+    CScript script;
+    script.presses = {2};
+    // A decal over the wall's left edge, clipped there, then a spot in "Lightmap" mode.
+    script.events = {{0, [](CHeadlessHost& host) { host.ClickAt(kWidth / 2 - 166, kHeight / 2 + 40); }},
+                     {1, [](CHeadlessHost& host) {
+                          host.GetControls().clickMode = 1;
+                          host.ClickAt(kWidth / 2, kHeight / 2);
+                      }}};
+    bool inspected = false;
+    RunDemo<CDecalsDemo>(script, true, [&](const CDecalsDemo& demo, const CRunResult& result) {
+        inspected = true;
+        ASSERT_NE(demo.GetLastDecal(), nullptr);
+        const CDecal& piece = *demo.GetLastDecal();
+        const int corners = piece.polygon.cornerCount;
+        // Clipped: less than the 4 x 4 picture's area is left, all of it on the wall.
+        CVector doubleArea(0, 0, 0);
+        for (int i = 1; i + 1 < corners; ++i) {
+            const CVector& p0 = piece.vertices[piece.polygon.vertexIndices[0]].position;
+            const CVector& p1 = piece.vertices[piece.polygon.vertexIndices[i]].position;
+            const CVector& p2 = piece.vertices[piece.polygon.vertexIndices[i + 1]].position;
+            doubleArea = doubleArea.Add(p1.Subtract(p0).Cross(p2.Subtract(p0)));
+        }
+        EXPECT_LT(std::sqrt(doubleArea.LengthSquared()) / 2, 15.0f);
+        EXPECT_GT(std::sqrt(doubleArea.LengthSquared()) / 2, 1.0f);
+        for (int i = 0; i < corners; ++i)
+            EXPECT_TRUE(demo.GetWall().ContainsPoint(piece.vertices[piece.polygon.vertexIndices[i]].position,
+                                                     demo.GetWallVertices()));
+        int shownCorners = -1;
+        const std::string decalLine = ReadTextLine(result.rgba, 2, 60);
+        ASSERT_EQ(std::sscanf(decalLine.c_str(), "LAST DECAL: %d CORNERS", &shownCorners), 1) << decalLine;
+        EXPECT_EQ(shownCorners, corners);
+        const CTexelRect& spot = demo.GetLastSpot();
+        ASSERT_FALSE(spot.IsEmpty());
+        int r[4] = {-1, -1, -1, -1};
+        const std::string spotLine = ReadTextLine(result.rgba, 4, 60);
+        ASSERT_EQ(std::sscanf(spotLine.c_str(), "PAINTED SPOT: TEXELS %d..%d X %d..%d", &r[0], &r[1], &r[2], &r[3]), 4)
+            << spotLine;
+        EXPECT_EQ(r[0], spot.x0);
+        EXPECT_EQ(r[1], spot.x1);
+        EXPECT_EQ(r[2], spot.y0);
+        EXPECT_EQ(r[3], spot.y1);
+        // The spot's rectangle is the one the painting visited: every texel it brightened
+        // lies inside, and it brightened some.
+        const CTexture* lightmap = demo.GetLightmap();
+        int brightened = 0;
+        int outside = 0;
+        for (int y = 0; y < lightmap->height; ++y)
+            for (int x = 0; x < lightmap->width; ++x) {
+                const uint8_t* t = lightmap->pixels + 4 * (y * lightmap->width + x);
+                if (t[0] == 128 && t[1] == 128 && t[2] == 128)
+                    continue;
+                ++brightened;
+                outside += (x < spot.x0 || x > spot.x1 || y < spot.y0 || y > spot.y1) ? 1 : 0;
+            }
+        EXPECT_GT(brightened, 0);
+        EXPECT_EQ(outside, 0);
+    });
+    EXPECT_TRUE(inspected);
 }
 
 }  // namespace

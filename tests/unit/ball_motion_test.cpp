@@ -7,6 +7,7 @@
 #include "app/DemoModels.h"
 #include "geometry/Mesh.h"
 #include "physics/BallMotion.h"
+#include "physics/BallTrace.h"
 #include "physics/ClickScreenDemo.h"
 #include "physics/MeshSphereQuery.h"
 
@@ -41,6 +42,42 @@ protected:
     CMesh room;
     CMeshSphereQuery query{room};
 };
+
+TEST_F(BallInRoomTest, TraceRecordsTheStepsContactsAndPathAndChangesNothing)
+{
+    // Falling onto the floor y = -50 within the frame: one face contact, then a free step.
+    const CBallState start = BallAt(CVector(-45, -46, 0), CVector(0, -10, 0));
+    CBallState traced = start;
+    CBallState plain = start;
+    CBallTrace trace;
+    AdvanceBall(traced, 20, kClickScreenGravity, kRadius, kClickScreenInverseRadius, &query, &trace);
+    Advance(plain, 20);
+    ExpectVector(traced.frame.position, plain.frame.position, 0);
+    ExpectVector(traced.frame.axis0, plain.frame.axis0, 0);
+    EXPECT_EQ(traced.velocity.x, plain.velocity.x);
+    EXPECT_EQ(traced.velocity.y, plain.velocity.y);
+    EXPECT_EQ(traced.velocity.z, plain.velocity.z);
+    EXPECT_EQ(traced.spinRate, plain.spinRate);
+
+    EXPECT_EQ(trace.subSteps, 2);
+    ASSERT_EQ(trace.contactCount, 1);
+    const CBallTrace::CContact& contact = trace.contacts[0];
+    EXPECT_EQ(contact.feature, EContactFeature::kFace);
+    ExpectVector(contact.normal, CVector(0, 1, 0), 0);
+    ExpectVector(contact.point, CVector(-45, -50, 0));
+    EXPECT_GT(contact.fraction, 0.0f);
+    EXPECT_LT(contact.fraction, 1.0f);
+    ASSERT_EQ(trace.pathCount, 3);
+    ExpectVector(trace.path[0], start.frame.position, 0);
+    ExpectVector(trace.path[1], CVector(-45, kFloorCentreY, 0));
+    ExpectVector(trace.path[2], traced.frame.position, 0);
+
+    // The next frame starts the trace afresh.
+    AdvanceBall(traced, 20, kClickScreenGravity, kRadius, kClickScreenInverseRadius, &query, &trace);
+    EXPECT_EQ(trace.subSteps, 1);
+    EXPECT_EQ(trace.contactCount, 0);
+    EXPECT_EQ(trace.pathCount, 2);
+}
 
 TEST(BallState, StartsAtRestAboveThePyramidTurningAboutTheVertical)
 {
