@@ -176,6 +176,36 @@ TEST_F(LightSpotTest, AddsALinearFalloffThatSumsAndCaps)
     }
 }
 
+TEST_F(LightSpotTest, ReturnsTheTexelsItVisitedAndChangesNoneBeside)
+{
+    struct Case {
+        float u, v, radius;
+        CTexelRect visited;
+    };
+    // Columns (and rows) from the centre minus the radius to the centre plus the radius,
+    // each less half a texel and truncated, clamped to the buffer.
+    const Case cases[] = {
+        {0.5f, 0.5f, 0.25f, {2, 2, 4, 4}},
+        {0.5f, 0.5f, 1.0f, {0, 0, 7, 7}},
+        {0.25f, 0.75f, 0.5f, {0, 3, 3, 7}},
+        {-3.0f, -3.0f, 1.0f, {0, 0, -20, -20}},
+    };
+    for (const Case& c : cases) {
+        t.Fill(CColor(0, 0, 0));
+        const CTexelRect r = t.AddLightSpot(c.u, c.v, c.radius, CColor(255, 0, 0));
+        EXPECT_EQ(r.x0, c.visited.x0) << c.u << "," << c.v;
+        EXPECT_EQ(r.y0, c.visited.y0) << c.u << "," << c.v;
+        EXPECT_EQ(r.x1, c.visited.x1) << c.u << "," << c.v;
+        EXPECT_EQ(r.y1, c.visited.y1) << c.u << "," << c.v;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1)
+                    EXPECT_EQ(Red(x, y), 0) << x << "," << y;
+    }
+    CTexture file;
+    EXPECT_TRUE(file.AddLightSpot(0.5f, 0.5f, 1.0f, CColor(255, 0, 0)).IsEmpty());
+}
+
 TEST_F(LightSpotTest, HostileSpotsStayInsideTheBuffer)
 {
     struct Spot {
