@@ -199,8 +199,9 @@ TEST_F(LightSpotTest, ReturnsTheTexelsItVisitedAndChangesNoneBeside)
         EXPECT_EQ(r.y1, c.visited.y1) << c.u << "," << c.v;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1)
+                if (x < r.x0 || x > r.x1 || y < r.y0 || y > r.y1) {
                     EXPECT_EQ(Red(x, y), 0) << x << "," << y;
+                }
     }
     CTexture file;
     EXPECT_TRUE(file.AddLightSpot(0.5f, 0.5f, 1.0f, CColor(255, 0, 0)).IsEmpty());
