@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "GlTestContext.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"

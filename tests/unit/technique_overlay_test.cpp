@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "demo/OverlayFont.h"
 #include "demo/OverlayRecord.h"
 #include "demo/TechniqueOverlay.h"
