@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "demo/DemoHost.h"
+#include "demo/OverlayRecord.h"
 #include "math/FrameDrift.h"
 #include "geometry/LightList.h"
 #include "physics/BallMotion.h"
@@ -81,6 +82,11 @@ constexpr float kFallbackDecalHalfSize = 1.0f;
 
 // Texture coordinates of the decal template's corners.
 constexpr float kDecalCornerUV[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+
+// Overlay: window outlines by the mirror depth they were seen at (deeper ones use the last).
+const CColor kDepthColours[] = {CColor(0, 255, 0), CColor(0, 255, 255), CColor(255, 0, 255), CColor(255, 128, 0),
+                                CColor(255, 0, 0)};
+constexpr int kDepthColourCount = sizeof(kDepthColours) / sizeof(kDepthColours[0]);
 
 const CColor kSpotColors[] = {CColor(255, 255, 255), CColor(255, 0, 0), CColor(0, 255, 0), CColor(0, 0, 255)};
 
@@ -318,8 +324,10 @@ void CPortalDemo::Draw(CDemoHost& host, bool narrow)
     renderer->BeginScene();
     renderer->PushMatrix();
     renderer->ApplyCameraFrame(&m_camera);
+    const long lightPassesBefore = renderer->GetLightPassCount();
     if (m_currentMap != nullptr)
         m_currentMap->Render(renderer, m_frustum, -1, true);
+    m_lightPasses = renderer->GetLightPassCount() - lightPassesBefore;
     renderer->PopMatrix();
     if (narrow) {
         renderer->PushMatrix();
@@ -332,4 +340,26 @@ void CPortalDemo::Draw(CDemoHost& host, bool narrow)
     renderer->ApplyCameraFrame(&m_camera);
     renderer->EndScene();
     PresentFrame(host, *renderer);
+}
+
+void CPortalDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& record) const
+{
+    if (m_currentMap == nullptr) {
+        record.AddText("no map chosen");
+        return;
+    }
+    record.SetCamera(m_camera);
+    const CTraversalStats& stats = m_currentMap->GetTraversalStats();
+    for (int i = 0; i < stats.windowCount; ++i) {
+        const CTraversalStats::Window& w = stats.windows[i];
+        const int depth = w.mirrorDepth < kDepthColourCount ? static_cast<int>(w.mirrorDepth) : kDepthColourCount - 1;
+        record.AddOutline(stats.points + w.firstPoint, w.pointCount, kDepthColours[depth]);
+    }
+    record.AddText("start sector %d", stats.startSector);
+    record.AddText("sectors visited %d  walks %d", stats.sectorsVisited, stats.walks);
+    record.AddText("planes in the largest view volume %d", stats.largestVolumePlanes);
+    record.AddText("mirror levels drawn %u", stats.mirrorLevels);
+    record.AddText("windows %d (not kept %d)", stats.windowCount, stats.windowsDropped);
+    record.AddText("light passes %ld", m_lightPasses);
+    record.AddText("window depth: 0 green  1 cyan  2 magenta  3 orange  4+ red");
 }

@@ -27,6 +27,9 @@ public:
     void Frame(CDemoHost& host) override;
     // Destroys both maps (their nodes and lightmaps go back to the pools).
     void End(CDemoHost& host) override;
+    // The traversal's counters and every visible window outlined, coloured by the mirror
+    // depth it was seen at; the frame's light passes.
+    void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
 
     // --- state, readable by tests ---
     const CObjectFrame& GetCamera() const { return m_camera; }
@@ -35,6 +38,8 @@ public:
     CPortalMap* GetCurrentMap() const { return m_currentMap; }
     CPortalMap* GetMap(int index) const { return index == 0 ? m_map1.get() : m_map2.get(); }
     const CFrustum& GetFrustum() const { return m_frustum; }
+    // Light passes the renderer drew for the last frame's map.
+    long GetLightPasses() const { return m_lightPasses; }
 
 private:
     void Steer(CDemoHost& host, float dt);
@@ -58,4 +63,5 @@ private:
     uint32_t m_previousTime = 0;
     // Time of the last ball step; started afresh by every run.
     uint32_t m_lastBallStepTime = 0;
+    long m_lightPasses = 0;
 };

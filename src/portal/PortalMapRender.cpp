@@ -19,16 +19,18 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
     for (int i = 0; i < sectorCount; ++i)
         visited[i] = nullptr;
 
-    if (startSector != -1) {
-        RenderSector(startSector, renderer, frustum, backToFront, visited, &visits.head);
-    } else {
+    if (startSector == -1) {
         for (int i = 0; i < sectorCount; ++i) {
             if (sectors[i].Contains(frustum.eye, vertices)) {
-                RenderSector(i, renderer, frustum, backToFront, visited, &visits.head);
+                startSector = i;
                 break;
             }
         }
     }
+    if (mirrorDepth == 0)
+        traversalStats.startSector = startSector;
+    if (startSector != -1)
+        RenderSector(startSector, renderer, frustum, backToFront, visited, &visits.head);
 
     DrawObjects(renderer);
 

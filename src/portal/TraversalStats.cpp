@@ -2,6 +2,7 @@
 
 void CTraversalStats::Reset()
 {
+    startSector = -1;
     sectorsVisited = 0;
     walks = 0;
     largestVolumePlanes = 0;

@@ -21,6 +21,7 @@ public:
         unsigned int mirrorDepth;  // nesting level it was seen at; 0 for the direct view
     };
 
+    int startSector = -1;           // where the direct view started; -1 = the eye is in no sector
     int sectorsVisited = 0;         // visit-list entries, summed over the frame's passes
     int walks = 0;                  // sectors walked, each with one view volume
     int largestVolumePlanes = 0;    // most planes of any view volume a sector was walked with

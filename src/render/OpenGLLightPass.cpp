@@ -73,6 +73,7 @@ bool COpenGLRenderer::BeginLightTarget(CTexture& stored)
     glDisable(GL_DEPTH_TEST);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
     renderingToTarget = true;
+    ++lightPasses;
     glViewport(0, 0, stored.width, stored.height);
     glLoadIdentity();
     gluPerspective(kTargetFieldOfView, 1.0, kTargetNear, kTargetFar);

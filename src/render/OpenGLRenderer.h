@@ -26,6 +26,8 @@ public:
     bool frontFaceClockwise = true;
     // True only while the light pass draws into the render target.
     bool renderingToTarget = false;
+    // Light passes begun into the render target since construction.
+    long lightPasses = 0;
     GLuint framebuffer = 0;    // 0 = none
     GLuint renderbuffer = 0;   // depth buffer of framebuffer; 0 = none
     // Equation (a, b, c, d) of user clip plane 0: kept where a*x + b*y + c*z + d >= 0.
@@ -124,6 +126,7 @@ public:
     void SetBlendMode(int code) override;
     // 0 LEQUAL, 1 ALWAYS; others nothing.
     void SetDepthFunc(int code) override;
+    long GetLightPassCount() const override { return lightPasses; }
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 

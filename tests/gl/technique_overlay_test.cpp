@@ -25,6 +25,9 @@
 #include "texture/Texture.h"
 #include "physics/RollingBallDemo.h"
 #include "portal/PortalDemo.h"
+#include "portal/PortalMap.h"
+#include "portal/Sector.h"
+#include "portal/TraversalStats.h"
 
 namespace {
 
@@ -189,6 +192,23 @@ CRunResult RunPlain(const CScript& script, bool withOverlay)
     return RunDemo<Demo>(script, withOverlay);
 }
 
+// "Map <map + 1>" chosen; in Map 1 the camera turns a quarter round (Shift held in maneuver
+// mode) from the wall it starts at, to look through the portals behind it.
+CScript PortalScript(int map)
+{
+    CScript script;
+    script.presses = {1};
+    script.setUp = [map](CHeadlessHost& host) {
+        host.GetControls().map = map;
+        if (map == 0) {
+            host.SetManeuver(true);
+            host.SetKey(16, true);
+            host.SetCursorDelta(-450, 0);
+        }
+    };
+    return script;
+}
+
 // Every demo with a script that gives its overlay something to show.
 std::vector<CDemoCase> DemoCases()
 {
@@ -210,6 +230,8 @@ std::vector<CDemoCase> DemoCases()
         host.ClickAt(kWidth / 2 - 70, kHeight / 2 + 50);
     };
     cases.push_back({"Decals", RunPlain<CDecalsDemo>, {6, {2}, nullptr, {{0, decalAtCentre}, {1, spotBeside}}}});
+    for (int map : {0, 1})
+        cases.push_back({map == 0 ? "Portal Map 1" : "Portal Map 2", RunPlain<CPortalDemo>, PortalScript(map)});
     return cases;
 }
 
@@ -406,6 +428,66 @@ TEST(TechniqueOverlay, DecalsShowTheClippedPieceAndThePaintedTexelsTheWallRecord
         EXPECT_EQ(outside, 0);
     });
     EXPECT_TRUE(inspected);
+}
+
+TEST(TechniqueOverlay, PortalMapShowsTheCountersItsTraversalKept)
+{
+    for (int map : {0, 1}) {
+        const CScript script = PortalScript(map);
+        bool inspected = false;
+        RunDemo<CPortalDemo>(script, true, [&](const CPortalDemo& demo, const CRunResult& result) {
+            inspected = true;
+            const CPortalMap* current = demo.GetCurrentMap();
+            ASSERT_NE(current, nullptr);
+            const CTraversalStats& stats = current->GetTraversalStats();
+            int start = -2;
+            const std::string startLine = ReadTextLine(result.rgba, 1, 20);
+            ASSERT_EQ(std::sscanf(startLine.c_str(), "START SECTOR %d", &start), 1) << startLine;
+            EXPECT_EQ(start, stats.startSector);
+            // The sector holding the camera, found here on its own.
+            int holding = -1;
+            for (int i = 0; i < current->sectorCount && holding == -1; ++i)
+                if (current->GetSector(i)->Contains(demo.GetCamera().position, current->vertices))
+                    holding = i;
+            EXPECT_EQ(start, holding);
+            int visited = -1;
+            int walks = -1;
+            const std::string walkLine = ReadTextLine(result.rgba, 2, 40);
+            ASSERT_EQ(std::sscanf(walkLine.c_str(), "SECTORS VISITED %d  WALKS %d", &visited, &walks), 2) << walkLine;
+            EXPECT_EQ(visited, stats.sectorsVisited);
+            EXPECT_EQ(walks, stats.walks);
+            EXPECT_GT(walks, 1);
+            EXPECT_GT(stats.windowCount, 0);
+            int planes = -1;
+            const std::string planeLine = ReadTextLine(result.rgba, 3, 40);
+            ASSERT_EQ(std::sscanf(planeLine.c_str(), "PLANES IN THE LARGEST VIEW VOLUME %d", &planes), 1) << planeLine;
+            EXPECT_EQ(planes, stats.largestVolumePlanes);
+            unsigned int levels = 99;
+            const std::string mirrorLine = ReadTextLine(result.rgba, 4, 40);
+            ASSERT_EQ(std::sscanf(mirrorLine.c_str(), "MIRROR LEVELS DRAWN %u", &levels), 1) << mirrorLine;
+            EXPECT_EQ(levels, stats.mirrorLevels);
+            if (map == 1) {
+                EXPECT_GT(levels, 0u);
+            }
+            int windows = -1;
+            int dropped = -1;
+            const std::string windowLine = ReadTextLine(result.rgba, 5, 40);
+            ASSERT_EQ(std::sscanf(windowLine.c_str(), "WINDOWS %d (NOT KEPT %d)", &windows, &dropped), 2) << windowLine;
+            EXPECT_EQ(windows, stats.windowCount);
+            EXPECT_EQ(dropped, stats.windowsDropped);
+            long passes = -1;
+            const std::string lightLine = ReadTextLine(result.rgba, 6, 40);
+            ASSERT_EQ(std::sscanf(lightLine.c_str(), "LIGHT PASSES %ld", &passes), 1) << lightLine;
+            EXPECT_EQ(passes, demo.GetLightPasses());
+            EXPECT_GT(passes, 0);
+            // One outline of pointCount segments for every window kept.
+            int outlineSegments = 0;
+            for (int i = 0; i < stats.windowCount; ++i)
+                outlineSegments += stats.windows[i].pointCount;
+            EXPECT_EQ(result.record->GetSegmentCount(), outlineSegments);
+        });
+        EXPECT_TRUE(inspected) << map;
+    }
 }
 
 }  // namespace
