@@ -25,14 +25,15 @@ run: build
 test: build
 	cd $(BUILD) && $(XRUN) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-# Unit and GL tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (the GUI tests
+# run the sanitized program; leaks inside system libraries are suppressed by name).
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) -L 'unit|gl'
+	  $(XRUN) ctest --output-on-failure -j $(JOBS) -L 'unit|gl|gui'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

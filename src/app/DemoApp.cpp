@@ -2,10 +2,12 @@
 
 #include "app/DemoDlg.h"
 #include "platform/ControlLook.h"
+#include "platform/DisplayConnection.h"
 
 bool CDemoApp::InitInstance()
 {
     EnableControlLook();
+    OpenDisplayEndingOnLoss();
     CDemoDlg dialog;
     dialog.SetStartup(m_startCommand, m_startMap);
     dialog.DoModal();

@@ -23,6 +23,12 @@ constexpr int kInitiallyChecked[] = {1034, 1030, 1010, 1037, 1043, 1044};
 
 }  // namespace
 
+CDemoDlg::~CDemoDlg()
+{
+    // The renderer's context lives on the view, which goes with the dialog.
+    g_openGLRenderer.Shutdown();
+}
+
 CDemoDlg::CDemoDlg()
     : CDialog(g_demoDlgTemplate),
       m_nDecalType(kNoSelection),
@@ -68,6 +74,7 @@ bool CDemoDlg::OnInitDialog()
     g_textureTable.DefineStandardTextures();
     g_renderer = &g_openGLRenderer;
     g_renderer->Initialize(GetView());
+    m_bOpenGl = g_openGLRenderer.glContext;
     m_bViewClicked = false;
     BuildCubeModel(m_meshCube);
     BuildBallModel(m_meshBall);
@@ -76,6 +83,8 @@ bool CDemoDlg::OnInitDialog()
     std::memset(m_keys, 0, sizeof(m_keys));
     for (int id : kInitiallyChecked)
         CheckDlgButton(id, true);
+    if (!m_bOpenGl)
+        ReportNoOpenGl();
     if (m_nStartMap >= 0)
         SetRadioIndex(kMapGroup, m_nStartMap);
     if (m_nStartCommand > 0)

@@ -11,6 +11,7 @@
 #include "platform/Point.h"
 #include "platform/Static.h"
 
+class CDemo;
 class CGlView;
 class Fl_RGB_Image;
 
@@ -21,6 +22,7 @@ class Fl_RGB_Image;
 class CDemoDlg : public CDialog, public CDemoHost {
 public:
     CDemoDlg();
+    ~CDemoDlg() override;
 
     // Command line: the demo button pressed once the dialog handles events (0: none)
     // and the "Portal Maps" radio button checked at start instead of "Map 1" (-1: none).
@@ -96,6 +98,10 @@ private:
 
     CGlView* GetView() const;
     void WriteTrace() const;
+    // Runs demo in the shared loop; without an OpenGL context no demo starts.
+    void RunDemo(CDemo& demo);
+    // Says once, on standard error and in a message box, that the demos cannot run.
+    void ReportNoOpenGl();
 
     CButton m_btnMap1;
     CButton m_chkLight2;
@@ -117,6 +123,8 @@ private:
     int m_nMap;
     const Fl_RGB_Image* m_hIcon;
     bool m_bStopped = true;
+    // An OpenGL context exists on the view (set by OnInitDialog).
+    bool m_bOpenGl = false;
     bool m_bViewClicked = false;
     CVector m_vClickDirection;
     CVector m_vClickEye;

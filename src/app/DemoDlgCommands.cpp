@@ -18,6 +18,9 @@
 namespace {
 
 constexpr const char* kApplicationName = "Orvane";
+constexpr const char* kNoOpenGlMessage =
+    "OpenGL is not available on this display (no GLX visual with RGBA, depth and stencil buffers). "
+    "The demos cannot run.";
 
 // "Button1" messages by decal type.
 constexpr const char* kDecalTypeMessages[] = {
@@ -90,35 +93,47 @@ void CDemoDlg::OnViewClick()
 void CDemoDlg::RunTestGlDemo()
 {
     CTestGlDemo demo;
-    RunDemoLoop(*this, demo);
+    RunDemo(demo);
 }
 
 void CDemoDlg::RunSpinCubeDemo()
 {
     CSpinCubeDemo demo;
-    RunDemoLoop(*this, demo);
+    RunDemo(demo);
 }
 
 void CDemoDlg::RunRollingBallDemo()
 {
     CRollingBallDemo demo;
-    RunDemoLoop(*this, demo);
+    RunDemo(demo);
 }
 
 void CDemoDlg::RunClickScreenDemo()
 {
     CClickScreenDemo demo;
-    RunDemoLoop(*this, demo);
+    RunDemo(demo);
 }
 
 void CDemoDlg::RunDecalsDemo()
 {
     CDecalsDemo demo;
-    RunDemoLoop(*this, demo);
+    RunDemo(demo);
 }
 
 void CDemoDlg::RunPortalDemo()
 {
     CPortalDemo demo;
-    RunDemoLoop(*this, demo);
+    RunDemo(demo);
+}
+
+void CDemoDlg::RunDemo(CDemo& demo)
+{
+    if (m_bOpenGl)
+        RunDemoLoop(*this, demo);
+}
+
+void CDemoDlg::ReportNoOpenGl()
+{
+    std::fprintf(stderr, "%s: %s\n", kApplicationName, kNoOpenGlMessage);
+    ShowMessageBox(kNoOpenGlMessage, kApplicationName);
 }

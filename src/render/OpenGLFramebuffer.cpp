@@ -41,6 +41,12 @@ void COpenGLRenderer::CreateFramebuffer()
 
 void COpenGLRenderer::ReleaseFramebuffer()
 {
+    DeleteFramebufferObjects();
+    g_textureTable.lightmapTarget.usable = 0;
+}
+
+void COpenGLRenderer::DeleteFramebufferObjects()
+{
     if (framebuffer != 0) {
         glDeleteFramebuffersEXT(1, &framebuffer);
         framebuffer = 0;
@@ -49,5 +55,4 @@ void COpenGLRenderer::ReleaseFramebuffer()
         glDeleteRenderbuffersEXT(1, &renderbuffer);
         renderbuffer = 0;
     }
-    g_textureTable.lightmapTarget.usable = 0;
 }

@@ -44,7 +44,9 @@ COpenGLRenderer::COpenGLRenderer() {}
 
 COpenGLRenderer::~COpenGLRenderer()
 {
-    Shutdown();
+    // Only the renderer's own objects: at program exit the texture table may have been
+    // destroyed before the renderer, and its textures' objects end with the context.
+    ReleaseContext();
     if (g_renderer == this)
         g_renderer = nullptr;
 }
@@ -168,6 +170,15 @@ void COpenGLRenderer::Shutdown()
         deviceContext->MakeCurrent(true);
         g_textureTable.ReleaseApiTextures();
         ReleaseFramebuffer();
+    }
+    ReleaseContext();
+}
+
+void COpenGLRenderer::ReleaseContext()
+{
+    if (glContext) {
+        deviceContext->MakeCurrent(true);
+        DeleteFramebufferObjects();
         deviceContext->MakeCurrent(false);
         deviceContext->DeleteContext();
         glContext = false;

@@ -49,7 +49,8 @@ public:
     COpenGLRenderer();
     COpenGLRenderer(const COpenGLRenderer&) = delete;
     COpenGLRenderer& operator=(const COpenGLRenderer&) = delete;
-    // Shuts down; clears g_renderer when it points here.
+    // Deletes the renderer's own framebuffer objects and context (the surface must still
+    // exist), leaving the texture table alone; clears g_renderer when it points here.
     ~COpenGLRenderer() override;
 
     int GetApiType() override { return 1; }
@@ -162,7 +163,11 @@ private:
     void ResetTextureMatrix(int unit);
 
     void CreateFramebuffer();
+    // Deletes the framebuffer objects and marks the render target unusable.
     void ReleaseFramebuffer();
+    void DeleteFramebufferObjects();
+    // Deletes the framebuffer objects and the context; forgets the surface.
+    void ReleaseContext();
     void FetchEntryPoints();
 
     // Texture units; without the multitexture extension only unit 0 exists and the

@@ -188,6 +188,32 @@ TEST(OpenGLRendererTest, DestructorClearsTheGlobalRendererPointingAtIt)
     EXPECT_FALSE(surface.HasContext());
 }
 
+// At program exit the texture table can be destroyed before the renderer: the renderer's
+// destructor deletes only its own objects and context and leaves the table's textures.
+TEST(OpenGLRendererTest, DestructorLeavesTheTextureTableAlone)
+{
+    CCountingSurface surface(8, 8);
+    CTexture& target = g_textureTable.lightmapTarget;
+    GLuint targetName = 0;
+    {
+        COpenGLRenderer renderer;
+        g_renderer = &renderer;
+        renderer.Initialize(&surface);
+        ASSERT_TRUE(target.usable);
+        targetName = target.glTexture;
+        ASSERT_NE(targetName, 0u);
+    }
+    EXPECT_EQ(g_renderer, nullptr);
+    EXPECT_EQ(surface.deletions, 1);
+    EXPECT_EQ(target.glTexture, targetName);
+    EXPECT_EQ(target.uploaded, 1);
+    EXPECT_EQ(target.usable, 1);
+    // The name went with the context.
+    target.glTexture = 0;
+    target.uploaded = 0;
+    target.usable = 0;
+}
+
 TEST(OpenGLRendererTest, InitializingAgainReplacesTheContext)
 {
     CCountingSurface first(8, 8);

@@ -30,8 +30,11 @@ COrvaneSession::~COrvaneSession()
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
     }
+    ReadOutput(std::chrono::milliseconds(0));  // passes on what is left on standard error
     if (m_output >= 0)
         close(m_output);
+    if (m_errors >= 0)
+        close(m_errors);
     // The server drops a killed client's windows a little later; the next session
     // must not find them.
     CDeadline::WaitFor([this] { return m_server.FindWindows(kTitle).empty(); });
@@ -42,8 +45,14 @@ bool COrvaneSession::Start(const std::vector<std::string>& arguments)
     if (!m_server.IsOpen() || !CDeadline::WaitFor([this] { return m_server.FindWindows(kTitle).empty(); }))
         return false;
     int pipeEnds[2];
+    int errorEnds[2];
     if (pipe(pipeEnds) != 0)
         return false;
+    if (pipe(errorEnds) != 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return false;
+    }
     std::vector<char*> argv = {const_cast<char*>("orvane")};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -51,8 +60,9 @@ bool COrvaneSession::Start(const std::vector<std::string>& arguments)
     m_pid = fork();
     if (m_pid == 0) {
         dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
+        dup2(errorEnds[1], STDERR_FILENO);
+        for (int end : {pipeEnds[0], pipeEnds[1], errorEnds[0], errorEnds[1]})
+            close(end);
         if (chdir(ORVANE_BIN_DIR) != 0)
             _exit(127);
         setenv("ORVANE_TRACE", "1", 1);
@@ -60,10 +70,13 @@ bool COrvaneSession::Start(const std::vector<std::string>& arguments)
         _exit(127);
     }
     close(pipeEnds[1]);
+    close(errorEnds[1]);
     m_output = pipeEnds[0];
+    m_errors = errorEnds[0];
     if (m_pid < 0)
         return false;
     fcntl(m_output, F_SETFL, O_NONBLOCK);
+    fcntl(m_errors, F_SETFL, O_NONBLOCK);
     const bool shown = CDeadline::WaitFor([this] { return MainWindow().id != 0 || !IsRunning(); });
     if (!shown || !IsRunning())
         return false;
@@ -94,10 +107,17 @@ void COrvaneSession::ReadOutput(std::chrono::milliseconds limit)
 {
     if (m_output < 0)
         return;
-    pollfd waiting = {m_output, POLLIN, 0};
-    if (poll(&waiting, 1, static_cast<int>(limit.count())) <= 0)
+    pollfd waiting[2] = {{m_output, POLLIN, 0}, {m_errors, POLLIN, 0}};
+    if (poll(waiting, 2, static_cast<int>(limit.count())) <= 0)
         return;
     char buffer[4096];
+    for (;;) {
+        const ssize_t count = read(m_errors, buffer, sizeof(buffer));
+        if (count <= 0)
+            break;
+        m_errorText.append(buffer, static_cast<size_t>(count));
+        fwrite(buffer, 1, static_cast<size_t>(count), stderr);
+    }
     for (;;) {
         const ssize_t count = read(m_output, buffer, sizeof(buffer));
         if (count <= 0)
@@ -212,6 +232,22 @@ bool COrvaneSession::IsRunning()
 
 bool COrvaneSession::WaitForCleanExit()
 {
-    return CDeadline::WaitFor([this] { return !IsRunning(); }) && WIFEXITED(m_exitStatus) &&
-           WEXITSTATUS(m_exitStatus) == 0;
+    return WaitForExit(0);
+}
+
+bool COrvaneSession::WaitForExit(int code)
+{
+    // Reading meanwhile keeps a long report on standard error from filling the pipe.
+    const bool ended = CDeadline::WaitFor([this] {
+        ReadOutput(std::chrono::milliseconds(0));
+        return !IsRunning();
+    });
+    ReadOutput(std::chrono::milliseconds(0));
+    return ended && WIFEXITED(m_exitStatus) && WEXITSTATUS(m_exitStatus) == code;
+}
+
+const std::string& COrvaneSession::ErrorOutput()
+{
+    ReadOutput(kReadSlice);
+    return m_errorText;
 }

@@ -54,6 +54,11 @@ public:
     bool IsRunning();
     // Waits until the program has ended; true when it did so in time and exited with 0.
     bool WaitForCleanExit();
+    // The same for an exit with status code (not a signal).
+    bool WaitForExit(int code);
+    // What the program has written to standard error so far (it is passed on to the
+    // test's standard error as it is read).
+    const std::string& ErrorOutput();
     CXServer& Server() { return m_server; }
 
 private:
@@ -64,6 +69,8 @@ private:
     CXServer& m_server = CXServer::Shared();
     pid_t m_pid = -1;
     int m_output = -1;
+    int m_errors = -1;
+    std::string m_errorText;
     int m_exitStatus = -1;   // waitpid status once ended
     std::string m_partial;
     std::deque<std::string> m_lines;

@@ -84,6 +84,12 @@ void CXServer::SendCloseRequest(Window window)
     XFlush(m_display);
 }
 
+void CXServer::KillClient(Window window)
+{
+    XKillClient(m_display, window);
+    XFlush(m_display);
+}
+
 uint32_t CXServer::GetPixel(int x, int y)
 {
     std::vector<uint32_t> pixel;

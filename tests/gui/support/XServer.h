@@ -29,6 +29,9 @@ public:
     std::vector<CWindowInfo> FindWindows(const std::string& title);
     // Sends WM_DELETE_WINDOW, as a window manager's close box does.
     void SendCloseRequest(Window window);
+    // Closes the connection of the client that created window, as xkill does: for that
+    // client the display is gone.
+    void KillClient(Window window);
     // 0xRRGGBB of one screen pixel.
     uint32_t GetPixel(int x, int y);
     // 0xRRGGBB of every pixel of a screen rectangle, row by row; false (pixels emptied)
