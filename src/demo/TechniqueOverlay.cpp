@@ -60,6 +60,8 @@ void CTechniqueOverlay::Draw(CRenderer& renderer, const CDemo& demo, const CDemo
     m_record.Clear();
     m_record.AddText("frame %.2f ms  %.1f fps", GetAverageFrameMs(), GetFramesPerSecond());
     demo.DescribeOverlay(host, m_record);
+    if (m_record.GetDroppedCount() > 0)
+        m_record.AddText("(%d more items than the overlay holds)", m_record.GetDroppedCount());
 
     if (m_record.HasCamera() && m_record.GetSegmentCount() > 0) {
         // The demo's model-view matrix stays as it was: clicks are measured against it.

@@ -5,9 +5,11 @@
 #include <string>
 
 #include "demo/HeadlessHost.h"
+#include "demo/Demo.h"
 #include "demo/OverlayFont.h"
 #include "demo/OverlayRecord.h"
 #include "demo/TechniqueOverlay.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -76,6 +78,34 @@ TEST(TechniqueOverlay, FrameTimeIsTheMeanOfTheLastThirtyFrames)
     Frame(*overlay, host, 40);
     Frame(*overlay, host, 40);
     EXPECT_DOUBLE_EQ(overlay->GetAverageFrameMs(), 40.0);
+}
+
+// A demo that describes more segments than the record holds.
+class COverfullDemo : public CDemo {
+public:
+    void Start(CDemoHost&) override {}
+    void Frame(CDemoHost&) override {}
+    void DescribeOverlay(const CDemoHost&, COverlayRecord& record) const override
+    {
+        record.AddText("first");
+        for (int i = 0; i < COverlayRecord::kMaxSegments + 3; ++i)
+            record.AddSegment(CVector(0, 0, 0), CVector(1, 0, 0), CColor());
+    }
+};
+
+TEST(TechniqueOverlay, DrawSaysHowMuchDidNotFit)
+{
+    CHeadlessHost host(nullptr);
+    CRenderer renderer;  // draws nothing
+    const auto overlay = std::make_unique<CTechniqueOverlay>();
+    overlay->Reset();
+    overlay->Draw(renderer, COverfullDemo(), host);
+    const COverlayRecord& record = overlay->GetRecord();
+    ASSERT_EQ(record.GetTextLineCount(), 3);
+    EXPECT_EQ(std::string(record.GetTextLine(0)), "frame 0.00 ms  0.0 fps");
+    EXPECT_EQ(std::string(record.GetTextLine(1)), "first");
+    EXPECT_EQ(std::string(record.GetTextLine(2)), "(3 more items than the overlay holds)");
+    EXPECT_GT(overlay->GetTextPixelCount(), 0);
 }
 
 TEST(OverlayRecord, DropsWhatIsPastItsBoundsAndCutsLongLines)
