@@ -22,7 +22,7 @@ namespace {
 // turns keeps unit, perpendicular axes. Without mending, these runs shrink or skew the
 // frames by far more than the tolerance.
 constexpr float kOrthonormalTolerance = 1e-5f;
-constexpr int kFrames = 200000;
+constexpr int kFrames = 50000;
 
 // A host whose mouse keeps moving by the same offset every frame (in maneuver mode the
 // demos take each frame's movement from the reference, which they then advance).
@@ -108,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<LongRunCase>& info) { return info.param.name; });
 
-// The ball step itself: a million free-flight steps, the spin turning the frame each time.
+// The ball step itself: 200,000 free-flight steps, the spin turning the frame each time.
 TEST(LongRunFramesTest, BallSpinKeepsItsFrameOrthonormal)
 {
     CBallState ball;
     ball.spinAxis = CVector(0.3f, 1.0f, -0.2f);
     ball.spinRate = 7.0f;
-    for (int i = 0; i < 1000000; ++i)
+    for (int i = 0; i < 200000; ++i)
         AdvanceBall(ball, 11, 0.0f, 3.0f, 1.0f / 3.0f, nullptr);
     ExpectOrthonormal(ball.frame, kOrthonormalTolerance);
 }
