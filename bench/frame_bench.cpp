@@ -1,11 +1,21 @@
 // Frames per second of every demo on the offscreen surface at the view's size, with the
-// technique overlay off and on, and heap allocations per frame once the demo has settled.
+// technique overlay off and on, beside the driver's floor measured in the same run: an empty frame (clear and swap), a frame with
+// one untextured full-view quad and frames of separately batched draws, all in bare GL.
+// For each, after the warm-up: framebuffer binds per frame and the process's heap
+// allocations per frame (every malloc-family call, the GL driver's included). A table at
+// the end gives each frame's time as a ratio to the empty and the quad frame; with
+// --benchmark_repetitions the fastest repetition counts.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "AllocationCounter.h"
+#include "FrameFloor.h"
 #include "GlTestContext.h"
+#include "MallocCounter.h"
 #include "demo/HeadlessHost.h"
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"
@@ -20,8 +30,33 @@ namespace {
 constexpr int kViewWidth = 622;
 constexpr int kViewHeight = 427;
 // Frames run before measuring, so that textures are uploaded, pools are filled and the
-// GL driver has compiled its shader variants (its compiler allocates through operator new).
+// GL driver has compiled its shader variants and filled its caches.
 constexpr int kWarmUpFrames = 300;
+
+const char* const kEmptyFrame = "Floor/EmptyFrame";
+const char* const kQuadFrame = "Floor/QuadFrame";
+
+// Counts what the measured frames cost besides time.
+class FrameCosts {
+public:
+    explicit FrameCosts(COpenGLRenderer& renderer)
+        : m_renderer(renderer), m_allocations(MallocCounter::Count()), m_binds(renderer.glState.FramebufferBinds())
+    {
+    }
+    void Report(benchmark::State& state, long long frames) const
+    {
+        const double count = frames ? static_cast<double>(frames) : 1.0;
+        state.counters["allocs_per_frame"] = static_cast<double>(MallocCounter::Count() - m_allocations) / count;
+        state.counters["fbo_binds_per_frame"] =
+            static_cast<double>(m_renderer.glState.FramebufferBinds() - m_binds) / count;
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    }
+
+private:
+    COpenGLRenderer& m_renderer;
+    long long m_allocations;
+    long long m_binds;
+};
 
 // Runs Demo with the dialog's radio selection "Map <state.range(0) + 1>" (only the portal
 // demo reads it) and the overlay on when state.range(1) is 1; its frame starts run as
@@ -48,20 +83,46 @@ void BM_DemoFrame(benchmark::State& state)
         host.PumpFrame();
     }
     long long frames = 0;
-    const long long before = AllocationCounter::Count();
+    const FrameCosts costs(context.Renderer());
     for (auto _ : state) {
         overlay->BeginFrame(host);
         demo.Frame(host);
         host.PumpFrame();
         ++frames;
     }
-    const long long allocations = AllocationCounter::Count() - before;
+    costs.Report(state, frames);
     demo.End(host);
     demo.AttachOverlay(nullptr);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / frames : 0.0;
 }
 
+// A floor frame: 0 empty, 1 the full-view quad, n > 1 that many batched draws.
+void BM_FloorFrame(benchmark::State& state)
+{
+    CGlTestContext context(kViewWidth, kViewHeight);
+    CFrameFloor floor;
+    const int draws = static_cast<int>(state.range(0));
+    auto frame = [&] {
+        if (draws == 0)
+            floor.EmptyFrame(context.Surface());
+        else if (draws == 1)
+            floor.QuadFrame(context.Surface());
+        else
+            floor.BatchedFrame(context.Surface(), draws);
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        frame();
+    long long frames = 0;
+    const FrameCosts costs(context.Renderer());
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    costs.Report(state, frames);
+}
+
+BENCHMARK(BM_FloorFrame)->Name(kEmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorFrame)->Name(kQuadFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorFrame)->Name("Floor/BatchedDraws")->ArgName("draws")->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Off and on in the same run: the overlay's cost is the ratio of each pair.
 void OverlayOffAndOn(benchmark::internal::Benchmark* b)
 {
@@ -81,6 +142,65 @@ BENCHMARK_TEMPLATE(BM_DemoFrame, CClickScreenDemo)->Name("ClickScreen")->Apply(O
 BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo)->Name("Decals")->Apply(OverlayOffAndOn);
 BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Apply(MapsWithOverlayOffAndOn);
 
+// Keeps the fastest run of each benchmark for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Row {
+        double seconds = 0.0;
+        double binds = 0.0;
+        double allocations = 0.0;
+    };
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            auto found = m_rows.find(name);
+            if (found != m_rows.end() && found->second.seconds <= seconds)
+                continue;
+            if (found == m_rows.end())
+                m_order.push_back(name);
+            Row& row = m_rows[name];
+            row.seconds = seconds;
+            row.binds = run.counters.at("fbo_binds_per_frame").value;
+            row.allocations = run.counters.at("allocs_per_frame").value;
+        }
+    }
+
+    void PrintTable() const
+    {
+        const auto empty = m_rows.find(kEmptyFrame);
+        const auto quad = m_rows.find(kQuadFrame);
+        if (empty == m_rows.end() || quad == m_rows.end())
+            return;
+        std::printf("\n%-30s %10s %9s %9s %11s %12s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds", "allocations");
+        for (const std::string& name : m_order) {
+            const Row& row = m_rows.at(name);
+            std::printf("%-30s %10.3f %9.2f %9.2f %11.1f %12.1f\n", name.c_str(), row.seconds * 1000.0,
+                        row.seconds / empty->second.seconds, row.seconds / quad->second.seconds, row.binds,
+                        row.allocations);
+        }
+    }
+
+private:
+    std::map<std::string, Row> m_rows;
+    std::vector<std::string> m_order;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTable();
+    benchmark::Shutdown();
+    return 0;
+}

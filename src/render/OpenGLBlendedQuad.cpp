@@ -61,15 +61,15 @@ void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* fi
 
     BindUnit(0, *first, GL_REPEAT);
     if (combine)
-        combine->unit0.Apply();
+        combine->unit0.Apply(glState, 0);
     else
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     if (twoTextures) {
         BindUnit(1, *second, GL_REPEAT);
         if (combine)
-            combine->unit1.Apply();
+            combine->unit1.Apply(glState, 1);
         else
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+            glState.TexEnv(1, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         DisableUnit(2);
     } else {
         DisableUnit(1);

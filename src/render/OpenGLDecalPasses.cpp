@@ -2,10 +2,14 @@
 
 #include "decal/DecalSet.h"
 
-bool COpenGLRenderer::FacesCamera(const CPolygon& polygon, const CVertex* vertices)
+bool COpenGLRenderer::FacesCamera(const CPolygon& polygon, const CVertex* vertices, ViewPoint& view)
 {
+    if (!view.known) {
+        view.position = GetViewFrame().position;
+        view.known = true;
+    }
     const CVector& corner = vertices[polygon.vertexIndices[0]].position;
-    return GetViewFrame().position.Subtract(corner).Dot(polygon.normal) > 0.0f;
+    return view.position.Subtract(corner).Dot(polygon.normal) > 0.0f;
 }
 
 void COpenGLRenderer::DrawDecals(const CDecalSet& set, bool copies, const CColor* tint, int alpha,

@@ -71,7 +71,7 @@ bool COpenGLRenderer::BeginLightTarget(CTexture& stored)
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glState.BindFramebuffer(framebuffer);
     renderingToTarget = true;
     ++lightPasses;
     glViewport(0, 0, stored.width, stored.height);
@@ -119,7 +119,7 @@ void COpenGLRenderer::DrawLightSpot(const CPolygon& polygon, const CTexture& sto
 void COpenGLRenderer::EndLightTarget(bool clipPlaneWasEnabled)
 {
     SetBlendMode(kAlphaBlendMode);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glState.BindFramebuffer(0);
     renderingToTarget = false;
     glPopAttrib();
     glMatrixMode(GL_PROJECTION);

@@ -69,17 +69,20 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
 {
     if (!polygons || !vertices)
         return;
+    // The model-view matrix stays the same for the whole call (the light pass restores it).
+    ViewPoint view;
     for (int i = 0; i < count; ++i)
         DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lights,
-                    lightmapOverride, lightFrame);
+                    lightmapOverride, lightFrame, view);
     DisableUnit(1);
     DisableUnit(0);
+    SelectUnit(0);
 }
 
 void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
                                   int alpha, CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                                   CLightList* lights, CTexture* lightmapOverride,
-                                  const CObjectFrame* lightFrame)
+                                  const CObjectFrame* lightFrame, ViewPoint& view)
 {
     if (polygon.cornerCount <= 0 || !polygon.vertexIndices)
         return;
@@ -90,7 +93,7 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
         if (lightmapOverride) {
             lightmap = lightmapOverride;
         } else if (stored) {
-            stored->UploadDynamic();
+            PrepareDynamic(*stored);
             if (stored->usable)
                 lightmap = stored;
         }
@@ -98,7 +101,7 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
     const bool hasLightmap = lightmap != nullptr;
 
     if (polygon.enabled && !lightmapOverride && stored && lights && lights->head.next != &lights->tail &&
-        g_textureTable.lightmapTarget.usable && framebuffer != 0 && FacesCamera(polygon, vertices))
+        g_textureTable.lightmapTarget.usable && framebuffer != 0 && FacesCamera(polygon, vertices, view))
         lightmap = RenderLights(polygon, vertices, *stored, *lights, lightFrame, lightmap);
     if (!hasLightmap)
         lightmap = nullptr;
@@ -107,7 +110,7 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
     if (set && set->IsEmpty())
         set = nullptr;
     if (set && polygon.decalPartner && polygon.enabled && ordinaryPass && !polygon.portalSurface &&
-        FacesCamera(polygon, vertices)) {
+        FacesCamera(polygon, vertices, view)) {
         EnableDepthWrite(false);
         SetFrontFaceClockwise(!IsFrontFaceClockwise());
         DrawDecals(*set, true, tint, alpha, lightmaps, lightmap);
@@ -120,7 +123,7 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
     if (!ordinaryPass || !polygon.portalSurface)
         DrawSurface(polygon, vertices, tint, alpha, stored, lightmap);
 
-    if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) && FacesCamera(polygon, vertices)) {
+    if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) && FacesCamera(polygon, vertices, view)) {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
         EnableDepthWrite(false);
@@ -140,23 +143,23 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
 
     if (hasTexture && hasLightmap) {
         BindUnit(0, *polygon.texture, GL_REPEAT);
-        (polygon.texture->format == kAlphaTextureFormat ? kAlphaTextureCombine : kTextureCombine).Apply();
+        (polygon.texture->format == kAlphaTextureFormat ? kAlphaTextureCombine : kTextureCombine).Apply(glState, 0);
         if (BindUnit(1, *lightmap, GL_CLAMP)) {
             if (targetMatrix)
                 SetTargetTextureMatrix(*stored, *lightmap);
-            kLightmapCombine.Apply();
+            kLightmapCombine.Apply(glState, 1);
         }
         DisableUnit(2);
     } else if (hasTexture) {
         BindUnit(0, *polygon.texture, GL_REPEAT);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         DisableUnit(2);
         DisableUnit(1);
     } else if (hasLightmap) {
         BindUnit(0, *lightmap, GL_CLAMP);
         if (targetMatrix)
             SetTargetTextureMatrix(*stored, *lightmap);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         DisableUnit(2);
         DisableUnit(1);
     } else {
@@ -206,7 +209,7 @@ void COpenGLRenderer::DrawQuad(CColor colour, uint8_t alpha, CTexture* texture)
     if (textured) {
         UnbindUnit(1);
         BindUnit(0, *texture, GL_REPEAT);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
     glBegin(GL_QUADS);
     SendColour(colour, alpha);

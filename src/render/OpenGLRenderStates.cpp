@@ -28,9 +28,9 @@ void SetEnabled(GLenum capability, bool on)
 
 }  // namespace
 
-void COpenGLRenderer::EnableDepth(bool on) { SetEnabled(GL_DEPTH_TEST, on); }
+void COpenGLRenderer::EnableDepth(bool on) { glState.SetDepthTest(on); }
 
-void COpenGLRenderer::EnableDepthWrite(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+void COpenGLRenderer::EnableDepthWrite(bool on) { glState.SetDepthMask(on); }
 
 void COpenGLRenderer::SetFrontFaceClockwise(bool clockwise)
 {
@@ -99,17 +99,17 @@ void COpenGLRenderer::SetBlendMode(int code)
     if (index >= kBlendCodeCount)
         return;
     if (index == 0) {
-        glDisable(GL_BLEND);
+        glState.SetBlend(false);
         return;
     }
-    glEnable(GL_BLEND);
-    glBlendFunc(kBlendFactors[index - 1].source, kBlendFactors[index - 1].destination);
+    glState.SetBlend(true);
+    glState.SetBlendFunc(kBlendFactors[index - 1].source, kBlendFactors[index - 1].destination);
 }
 
 void COpenGLRenderer::SetDepthFunc(int code)
 {
     if (code == 0)
-        glDepthFunc(GL_LEQUAL);
+        glState.SetDepthFunc(GL_LEQUAL);
     else if (code == 1)
-        glDepthFunc(GL_ALWAYS);
+        glState.SetDepthFunc(GL_ALWAYS);
 }

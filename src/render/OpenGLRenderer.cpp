@@ -79,6 +79,7 @@ void COpenGLRenderer::Initialize(CGlSurface* surface)
 
     FetchEntryPoints();
     CreateFramebuffer();
+    glState.Forget();
 }
 
 void COpenGLRenderer::FetchEntryPoints()
@@ -127,6 +128,9 @@ void COpenGLRenderer::Clear(uint32_t rgb)
     const float blue = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
     glClearColor(red, green, blue, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // A frame starts here: whatever changed GL state outside the renderer since the last
+    // frame (texture uploads elsewhere, tools drawing over the frame) is forgotten.
+    glState.Forget();
 }
 
 void COpenGLRenderer::PushMatrix() { glPushMatrix(); }

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include "render/GlStateCache.h"
 #include "render/Renderer.h"
 
 class CLight;
@@ -45,6 +46,10 @@ public:
     PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC glCheckFramebufferStatusEXT = nullptr;
     PFNGLDELETEFRAMEBUFFERSEXTPROC glDeleteFramebuffersEXT = nullptr;
     PFNGLDELETERENDERBUFFERSEXTPROC glDeleteRenderbuffersEXT = nullptr;
+    // Texture-unit, blend and depth state and the framebuffer binding as last set; every
+    // texture-unit call of the drawing operations goes through it and is skipped when it
+    // changes nothing. Forgotten at Initialize and at every Clear.
+    CGlStateCache glState{glActiveTextureARB, glBindFramebufferEXT};
 
     COpenGLRenderer();
     COpenGLRenderer(const COpenGLRenderer&) = delete;
@@ -132,10 +137,17 @@ public:
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
 private:
+    // The camera position of GetViewFrame, read from GL once per DrawPolygons call, when
+    // the first facing test needs it.
+    struct ViewPoint {
+        bool known = false;
+        CVector position;
+    };
+
     // One polygon of DrawPolygons with its passes.
     void DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
                      CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
-                     CTexture* lightmapOverride, const CObjectFrame* lightFrame);
+                     CTexture* lightmapOverride, const CObjectFrame* lightFrame, ViewPoint& view);
     // Texture units, corners and texture-matrix reset of one polygon (no passes); stored is
     // the polygon's entry of the lightmaps array (null without one), lightmap the one applied.
     void DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
@@ -157,7 +169,7 @@ private:
     void DrawDecals(const CDecalSet& set, bool copies, const CColor* tint, int alpha, CTexture** lightmaps,
                     CTexture* lightmap);
     // True when the camera of GetViewFrame lies in front of polygon's plane.
-    bool FacesCamera(const CPolygon& polygon, const CVertex* vertices);
+    bool FacesCamera(const CPolygon& polygon, const CVertex* vertices, ViewPoint& view);
     // Scales the selected unit's texture coordinates from stored's size to lightmap's.
     static void SetTargetTextureMatrix(const CTexture& stored, const CTexture& lightmap);
     void ResetTextureMatrix(int unit);
@@ -181,7 +193,11 @@ private:
     bool BindUnit(int unit, const CTexture& texture, GLint wrap);
     void TexCoord(int unit, float u, float v);
     // Uploads texture when it is not yet; true when it can be applied.
-    static bool Prepare(CTexture* texture);
+    bool Prepare(CTexture* texture);
+    // Uploads a dirty dynamic texture.
+    void PrepareDynamic(CTexture& texture);
+    // Tells the state cache what an upload of texture changed.
+    void ForgetUpload(const CTexture& texture);
 };
 
 extern COpenGLRenderer g_openGLRenderer;

@@ -2,40 +2,20 @@
 
 #include "texture/Texture.h"
 
-bool COpenGLRenderer::SelectUnit(int unit)
-{
-    if (glActiveTextureARB) {
-        glActiveTextureARB(GL_TEXTURE0_ARB + unit);
-        return true;
-    }
-    return unit == 0;
-}
+bool COpenGLRenderer::SelectUnit(int unit) { return glState.SelectUnit(unit); }
 
-void COpenGLRenderer::DisableUnit(int unit)
-{
-    if (SelectUnit(unit))
-        glDisable(GL_TEXTURE_2D);
-}
+void COpenGLRenderer::DisableUnit(int unit) { glState.EnableTexture(unit, false); }
 
 void COpenGLRenderer::UnbindUnit(int unit)
 {
-    if (!SelectUnit(unit))
-        return;
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+    glState.BindTextureOnly(unit, 0);
+    glState.EnableTexture(unit, false);
 }
 
 bool COpenGLRenderer::BindUnit(int unit, const CTexture& texture, GLint wrap)
 {
-    if (!SelectUnit(unit))
-        return false;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture.glTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    return true;
+    glState.EnableTexture(unit, true);
+    return glState.BindTexture(unit, texture.glTexture, wrap, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 }
 
 void COpenGLRenderer::TexCoord(int unit, float u, float v)
@@ -50,9 +30,26 @@ bool COpenGLRenderer::Prepare(CTexture* texture)
 {
     if (!texture || !texture->usable)
         return false;
-    if (!texture->uploaded)
+    if (!texture->uploaded) {
         texture->Upload();
+        ForgetUpload(*texture);
+    }
     return texture->usable != 0;
+}
+
+void COpenGLRenderer::PrepareDynamic(CTexture& texture)
+{
+    if (!texture.dirty)
+        return;
+    texture.UploadDynamic();
+    ForgetUpload(texture);
+}
+
+void COpenGLRenderer::ForgetUpload(const CTexture& texture)
+{
+    // Uploads enable, bind and set the environment on the selected unit.
+    glState.ForgetUnitState();
+    glState.ForgetTexture(texture.glTexture);
 }
 
 void COpenGLRenderer::SetTargetTextureMatrix(const CTexture& stored, const CTexture& lightmap)

@@ -2,6 +2,8 @@
 
 #include <GL/glext.h>
 
+#include "render/GlStateCache.h"
+
 namespace {
 
 constexpr GLenum kColourSources[3] = {GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_SOURCE2_RGB};
@@ -21,21 +23,21 @@ int ArgumentCount(GLenum mode)
     }
 }
 
-void ApplyFunction(const CTextureCombine::Function& function, GLenum modeName, const GLenum* sourceNames,
-                   const GLenum* operandNames)
+void ApplyFunction(CGlStateCache& state, int unit, const CTextureCombine::Function& function, GLenum modeName,
+                   const GLenum* sourceNames, const GLenum* operandNames)
 {
-    glTexEnvi(GL_TEXTURE_ENV, modeName, static_cast<GLint>(function.mode));
+    state.TexEnv(unit, modeName, static_cast<GLint>(function.mode));
     for (int i = 0; i < ArgumentCount(function.mode); ++i) {
-        glTexEnvi(GL_TEXTURE_ENV, sourceNames[i], static_cast<GLint>(function.sources[i]));
-        glTexEnvi(GL_TEXTURE_ENV, operandNames[i], static_cast<GLint>(function.operands[i]));
+        state.TexEnv(unit, sourceNames[i], static_cast<GLint>(function.sources[i]));
+        state.TexEnv(unit, operandNames[i], static_cast<GLint>(function.operands[i]));
     }
 }
 
 }  // namespace
 
-void CTextureCombine::Apply() const
+void CTextureCombine::Apply(CGlStateCache& state, int unit) const
 {
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    ApplyFunction(colour, GL_COMBINE_RGB, kColourSources, kColourOperands);
-    ApplyFunction(alpha, GL_COMBINE_ALPHA, kAlphaSources, kAlphaOperands);
+    state.TexEnv(unit, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    ApplyFunction(state, unit, colour, GL_COMBINE_RGB, kColourSources, kColourOperands);
+    ApplyFunction(state, unit, alpha, GL_COMBINE_ALPHA, kAlphaSources, kAlphaOperands);
 }

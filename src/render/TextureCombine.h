@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+class CGlStateCache;
+
 // One texture unit's combine functions (texture environment mode combine) for colour
 // and alpha. Each function takes as many arguments as its mode needs: replace 1,
 // modulate 2, interpolate 3 (arg0 * arg2 + arg1 * (1 - arg2)).
@@ -16,6 +18,6 @@ public:
     Function colour;
     Function alpha;
 
-    // Sets environment mode combine and both functions on the selected texture unit.
-    void Apply() const;
+    // Sets environment mode combine and both functions on unit, through the state cache.
+    void Apply(CGlStateCache& state, int unit) const;
 };

@@ -1,0 +1,27 @@
+#pragma once
+
+class CGlSurface;
+
+// The driver's floor: frames drawn with bare OpenGL, without the renderer, on a surface
+// whose context is current. Each frame clears colour, depth and stencil and ends with the
+// surface's buffer swap, as a demo frame does.
+class CFrameFloor {
+public:
+    // Owns two 4 x 4 textures that the batched draws alternate between.
+    CFrameFloor();
+    CFrameFloor(const CFrameFloor&) = delete;
+    CFrameFloor& operator=(const CFrameFloor&) = delete;
+    ~CFrameFloor();
+
+    // Clear and swap only.
+    void EmptyFrame(CGlSurface& surface);
+    // One untextured quad covering the view.
+    void QuadFrame(CGlSurface& surface);
+    // count small textured quads, each its own driver batch (the texture changes between
+    // them).
+    void BatchedFrame(CGlSurface& surface, int count);
+
+private:
+    static void Clear();
+    unsigned textures[2] = {0, 0};
+};

@@ -1,0 +1,223 @@
+#include "render/GlStateCache.h"
+
+namespace {
+
+constexpr GLenum kEnvNames[] = {
+    GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,     GL_COMBINE_ALPHA,   GL_SOURCE0_RGB,     GL_SOURCE1_RGB,
+    GL_SOURCE2_RGB,      GL_SOURCE0_ALPHA,   GL_SOURCE1_ALPHA,   GL_SOURCE2_ALPHA,   GL_OPERAND0_RGB,
+    GL_OPERAND1_RGB,     GL_OPERAND2_RGB,    GL_OPERAND0_ALPHA,  GL_OPERAND1_ALPHA,  GL_OPERAND2_ALPHA,
+};
+
+}  // namespace
+
+CGlStateCache::CGlStateCache(const PFNGLACTIVETEXTUREARBPROC& activeTexture_,
+                             const PFNGLBINDFRAMEBUFFEREXTPROC& bindFramebuffer_)
+    : activeTexture(activeTexture_), bindFramebuffer(bindFramebuffer_)
+{
+    static_assert(sizeof(kEnvNames) / sizeof(kEnvNames[0]) == kEnvValues, "one slot per environment value");
+    Forget();
+}
+
+void CGlStateCache::Forget()
+{
+    for (Unit& unit : units) {
+        unit.enabled = kUnknown;
+        unit.bound = kUnknown;
+        unit.wrap = kUnknown;
+        unit.minFilter = kUnknown;
+        for (GLint& value : unit.env)
+            value = kUnknown;
+    }
+    selectedUnit = kUnknown;
+    blend = blendSource = blendDestination = kUnknown;
+    depthTest = depthMask = depthFunc = kUnknown;
+    framebuffer = kUnknown;
+}
+
+void CGlStateCache::ForgetUnitState()
+{
+    if (selectedUnit < 0) {
+        // Unknown selection: any unit may have been touched.
+        for (int i = 0; i < kUnits; ++i) {
+            selectedUnit = i;
+            ForgetUnitState();
+        }
+        selectedUnit = kUnknown;
+        return;
+    }
+    Unit& unit = units[selectedUnit];
+    unit.enabled = kUnknown;
+    unit.bound = kUnknown;
+    unit.wrap = kUnknown;
+    unit.minFilter = kUnknown;
+    for (GLint& value : unit.env)
+        value = kUnknown;
+}
+
+void CGlStateCache::ForgetTexture(GLuint name)
+{
+    for (Unit& unit : units)
+        if (unit.bound == static_cast<GLint>(name)) {
+            unit.wrap = kUnknown;
+            unit.minFilter = kUnknown;
+        }
+}
+
+bool CGlStateCache::SelectUnit(int unit)
+{
+    if (unit < 0 || unit >= kUnits)
+        return false;
+    if (!activeTexture)
+        return unit == 0;
+    if (selectedUnit != unit) {
+        activeTexture(GL_TEXTURE0_ARB + unit);
+        selectedUnit = unit;
+    }
+    return true;
+}
+
+void CGlStateCache::EnableTexture(int unit, bool on)
+{
+    if (unit < 0 || unit >= kUnits || units[unit].enabled == static_cast<GLint>(on))
+        return;
+    if (!SelectUnit(unit))
+        return;
+    Issue(GL_TEXTURE_2D, on);
+    units[unit].enabled = on;
+}
+
+bool CGlStateCache::BindTexture(int unit, GLuint name, GLint wrap, GLint minFilter)
+{
+    if (!SelectUnit(unit))
+        return false;
+    Unit& u = units[unit];
+    if (u.bound != static_cast<GLint>(name)) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        u.bound = static_cast<GLint>(name);
+        u.wrap = kUnknown;
+        u.minFilter = kUnknown;
+    }
+    if (u.wrap != wrap || u.minFilter != minFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        // The parameters belong to the texture: other units holding it now have them too.
+        for (Unit& other : units)
+            if (other.bound == u.bound) {
+                other.wrap = wrap;
+                other.minFilter = minFilter;
+            }
+    }
+    return true;
+}
+
+void CGlStateCache::BindTextureOnly(int unit, GLuint name)
+{
+    if (!SelectUnit(unit))
+        return;
+    Unit& u = units[unit];
+    if (u.bound == static_cast<GLint>(name))
+        return;
+    glBindTexture(GL_TEXTURE_2D, name);
+    u.bound = static_cast<GLint>(name);
+    u.wrap = kUnknown;
+    u.minFilter = kUnknown;
+}
+
+void CGlStateCache::TexEnv(int unit, GLenum name, GLint value)
+{
+    const int slot = EnvSlot(name);
+    if (unit < 0 || unit >= kUnits || slot < 0)
+        return;
+    if (units[unit].env[slot] == value || !SelectUnit(unit))
+        return;
+    glTexEnvi(GL_TEXTURE_ENV, name, value);
+    units[unit].env[slot] = value;
+}
+
+void CGlStateCache::EnableBlend(bool on)
+{
+    if (blend != static_cast<GLint>(on))
+        SetBlend(on);
+}
+
+void CGlStateCache::BlendFunc(GLenum source, GLenum destination)
+{
+    if (blendSource != static_cast<GLint>(source) || blendDestination != static_cast<GLint>(destination))
+        SetBlendFunc(source, destination);
+}
+
+void CGlStateCache::EnableDepthTest(bool on)
+{
+    if (depthTest != static_cast<GLint>(on))
+        SetDepthTest(on);
+}
+
+void CGlStateCache::DepthMask(bool on)
+{
+    if (depthMask != static_cast<GLint>(on))
+        SetDepthMask(on);
+}
+
+void CGlStateCache::DepthFunc(GLenum function)
+{
+    if (depthFunc != static_cast<GLint>(function))
+        SetDepthFunc(function);
+}
+
+void CGlStateCache::SetBlend(bool on)
+{
+    Issue(GL_BLEND, on);
+    blend = on;
+}
+
+void CGlStateCache::SetBlendFunc(GLenum source, GLenum destination)
+{
+    glBlendFunc(source, destination);
+    blendSource = static_cast<GLint>(source);
+    blendDestination = static_cast<GLint>(destination);
+}
+
+void CGlStateCache::SetDepthTest(bool on)
+{
+    Issue(GL_DEPTH_TEST, on);
+    depthTest = on;
+}
+
+void CGlStateCache::SetDepthMask(bool on)
+{
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    depthMask = on;
+}
+
+void CGlStateCache::SetDepthFunc(GLenum function)
+{
+    glDepthFunc(function);
+    depthFunc = static_cast<GLint>(function);
+}
+
+void CGlStateCache::BindFramebuffer(GLuint name)
+{
+    if (!bindFramebuffer || framebuffer == static_cast<GLint>(name))
+        return;
+    bindFramebuffer(GL_FRAMEBUFFER_EXT, name);
+    framebuffer = static_cast<GLint>(name);
+    ++framebufferBinds;
+}
+
+int CGlStateCache::EnvSlot(GLenum name)
+{
+    for (int i = 0; i < kEnvValues; ++i)
+        if (kEnvNames[i] == name)
+            return i;
+    return -1;
+}
+
+void CGlStateCache::Issue(GLenum capability, bool on)
+{
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
+}

@@ -1,0 +1,391 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "SolidTexture.h"
+#include "decal/DecalSet.h"
+#include "geometry/LightList.h"
+#include "math/ObjectFrame.h"
+#include "render/GlStateCache.h"
+#include "texture/Texture.h"
+
+namespace {
+
+GLint GetInt(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+// What was last asked of the cache; a state not asked since it was forgotten is not checked.
+struct ExpectedState {
+    static constexpr int kUnset = -1;
+    struct Unit {
+        int enabled = kUnset;
+        int bound = kUnset;
+        int env = kUnset;  // GL_TEXTURE_ENV_MODE
+        int combineRgb = kUnset;
+    };
+    Unit units[CGlStateCache::kUnits];
+    // Wrap and minification filter per texture name, as last asked.
+    int wrap[8] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+    int minFilter[8] = {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset};
+    int blend = kUnset, source = kUnset, destination = kUnset;
+    int depthTest = kUnset, depthMask = kUnset, depthFunc = kUnset;
+    int framebuffer = kUnset;
+};
+
+// Every state the expectation names, read back from GL. The unit GL has selected is put
+// back afterwards so that the cache stays right.
+void ExpectMatches(const ExpectedState& e, int step)
+{
+    const GLint selected = GetInt(GL_ACTIVE_TEXTURE);
+    for (int u = 0; u < CGlStateCache::kUnits; ++u) {
+        glActiveTexture(GL_TEXTURE0 + u);
+        const ExpectedState::Unit& unit = e.units[u];
+        if (unit.enabled != ExpectedState::kUnset)
+            EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), unit.enabled) << "step " << step << " unit " << u;
+        if (unit.bound != ExpectedState::kUnset) {
+            EXPECT_EQ(GetInt(GL_TEXTURE_BINDING_2D), unit.bound) << "step " << step << " unit " << u;
+            GLint wrap = 0;
+            GLint minFilter = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+            glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+            if (unit.bound != 0 && e.wrap[unit.bound] != ExpectedState::kUnset) {
+                EXPECT_EQ(wrap, e.wrap[unit.bound]) << "step " << step << " unit " << u;
+                EXPECT_EQ(minFilter, e.minFilter[unit.bound]) << "step " << step << " unit " << u;
+            }
+        }
+        GLint value = 0;
+        if (unit.env != ExpectedState::kUnset) {
+            glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+            EXPECT_EQ(value, unit.env) << "step " << step << " unit " << u;
+        }
+        if (unit.combineRgb != ExpectedState::kUnset) {
+            glGetTexEnviv(GL_TEXTURE_ENV, GL_COMBINE_RGB, &value);
+            EXPECT_EQ(value, unit.combineRgb) << "step " << step << " unit " << u;
+        }
+    }
+    glActiveTexture(static_cast<GLenum>(selected));
+    if (e.blend != ExpectedState::kUnset)
+        EXPECT_EQ(glIsEnabled(GL_BLEND), e.blend) << "step " << step;
+    if (e.source != ExpectedState::kUnset) {
+        EXPECT_EQ(GetInt(GL_BLEND_SRC), e.source) << "step " << step;
+        EXPECT_EQ(GetInt(GL_BLEND_DST), e.destination) << "step " << step;
+    }
+    if (e.depthTest != ExpectedState::kUnset)
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), e.depthTest) << "step " << step;
+    if (e.depthMask != ExpectedState::kUnset)
+        EXPECT_EQ(GetInt(GL_DEPTH_WRITEMASK), e.depthMask) << "step " << step;
+    if (e.depthFunc != ExpectedState::kUnset)
+        EXPECT_EQ(GetInt(GL_DEPTH_FUNC), e.depthFunc) << "step " << step;
+    if (e.framebuffer != ExpectedState::kUnset)
+        EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING_EXT), e.framebuffer) << "step " << step;
+}
+
+// Seeded random requests, uploads behind the cache's back (told with ForgetUnitState and
+// ForgetTexture) and whole forgets: after every step GL holds what was last asked.
+TEST(GlStateCacheTest, GlAlwaysHoldsWhatWasLastAsked)
+{
+    CGlTestContext gl(8, 8);
+    COpenGLRenderer& renderer = gl.Renderer();
+    CGlStateCache& cache = renderer.glState;
+    GLuint names[3] = {};
+    glGenTextures(3, names);
+    for (GLuint name : names)
+        ASSERT_LT(name, 8u);
+    const GLint wraps[] = {GL_REPEAT, GL_CLAMP, GL_CLAMP_TO_EDGE};
+    const GLint filters[] = {GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+    const GLint modes[] = {GL_MODULATE, GL_COMBINE, GL_REPLACE};
+    const GLint combines[] = {GL_MODULATE, GL_REPLACE, GL_INTERPOLATE};
+    const GLenum factors[] = {GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_COLOR};
+    const GLenum functions[] = {GL_LEQUAL, GL_ALWAYS, GL_LESS};
+    const GLuint framebuffers[] = {0, renderer.framebuffer};
+
+    std::mt19937 random(12);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    ExpectedState e;
+    cache.Forget();
+    for (int step = 0; step < 3000; ++step) {
+        const int unit = pick(CGlStateCache::kUnits);
+        switch (pick(12)) {
+        case 0:
+            cache.SelectUnit(unit);
+            break;
+        case 1: {
+            const bool on = pick(2);
+            cache.EnableTexture(unit, on);
+            e.units[unit].enabled = on;
+            break;
+        }
+        case 2: {
+            const GLuint name = names[pick(3)];
+            const GLint wrap = wraps[pick(3)];
+            const GLint filter = filters[pick(2)];
+            cache.BindTexture(unit, name, wrap, filter);
+            e.units[unit].bound = static_cast<int>(name);
+            e.wrap[name] = wrap;
+            e.minFilter[name] = filter;
+            break;
+        }
+        case 3:
+            cache.BindTextureOnly(unit, 0);
+            e.units[unit].bound = 0;
+            break;
+        case 4: {
+            const GLint mode = modes[pick(3)];
+            cache.TexEnv(unit, GL_TEXTURE_ENV_MODE, mode);
+            e.units[unit].env = mode;
+            break;
+        }
+        case 5: {
+            const GLint combine = combines[pick(3)];
+            cache.TexEnv(unit, GL_COMBINE_RGB, combine);
+            e.units[unit].combineRgb = combine;
+            break;
+        }
+        case 6: {
+            const bool on = pick(2);
+            pick(2) ? cache.EnableBlend(on) : cache.SetBlend(on);
+            e.blend = on;
+            const GLenum source = factors[pick(5)];
+            const GLenum destination = factors[pick(5)];
+            cache.BlendFunc(source, destination);
+            e.source = static_cast<int>(source);
+            e.destination = static_cast<int>(destination);
+            break;
+        }
+        case 7: {
+            const bool test = pick(2);
+            const bool mask = pick(2);
+            const GLenum function = functions[pick(3)];
+            cache.EnableDepthTest(test);
+            pick(2) ? cache.DepthMask(mask) : cache.SetDepthMask(mask);
+            cache.DepthFunc(function);
+            e.depthTest = test;
+            e.depthMask = mask;
+            e.depthFunc = static_cast<int>(function);
+            break;
+        }
+        case 8: {
+            const GLuint framebuffer = framebuffers[pick(2)];
+            cache.BindFramebuffer(framebuffer);
+            e.framebuffer = static_cast<int>(framebuffer);
+            break;
+        }
+        case 9: {
+            // An upload: enables, binds and sets the mode on whatever unit GL has selected,
+            // and sets the texture's parameters.
+            const GLuint name = names[pick(3)];
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glDisable(GL_TEXTURE_2D);
+            cache.ForgetUnitState();
+            cache.ForgetTexture(name);
+            const int selected = GetInt(GL_ACTIVE_TEXTURE) - GL_TEXTURE0;
+            if (selected >= 0 && selected < CGlStateCache::kUnits)
+                e.units[selected] = ExpectedState::Unit();
+            e.wrap[name] = ExpectedState::kUnset;
+            break;
+        }
+        case 10:
+            if (pick(8) == 0) {
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glEnable(GL_TEXTURE_2D);
+                glEnable(GL_BLEND);
+                cache.Forget();
+                e = ExpectedState();
+            }
+            break;
+        default:
+            // Asking again for what is known issues nothing and changes nothing.
+            if (e.units[unit].enabled != ExpectedState::kUnset)
+                cache.EnableTexture(unit, e.units[unit].enabled);
+            break;
+        }
+        ExpectMatches(e, step);
+        if (HasFailure())
+            break;
+    }
+    cache.BindFramebuffer(0);
+    glDeleteTextures(3, names);
+}
+
+// Requests that change nothing issue nothing: the framebuffer is bound once.
+TEST(GlStateCacheTest, RepeatedRequestsIssueNothing)
+{
+    CGlTestContext gl(8, 8);
+    CGlStateCache& cache = gl.Renderer().glState;
+    const long long before = cache.FramebufferBinds();
+    for (int i = 0; i < 3; ++i)
+        cache.BindFramebuffer(gl.Renderer().framebuffer);
+    EXPECT_EQ(cache.FramebufferBinds() - before, 1);
+    cache.BindFramebuffer(0);
+    EXPECT_EQ(cache.FramebufferBinds() - before, 2);
+}
+
+// Two squares drawn in one DrawPolygons call, the first with whatever its case gives it
+// (a decal, a lit lightmap, a texture), the second after it; the second must look exactly
+// as when drawn alone in a fresh frame, whatever the first left on the texture units.
+struct SequenceCase {
+    std::string name;
+    bool firstTexture;
+    bool firstLightmap;
+    bool firstDecal;      // a decal of the second texture over the first square
+    bool light;           // a light in front of the first square
+    int secondTexture;    // 0 none, 1 the first texture, 2 the second
+    bool secondLightmap;
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kViewSize = 64;
+constexpr float kTexelsPerUnit = 4.0f;
+
+class DrawSequenceTest : public ::testing::TestWithParam<SequenceCase> {
+protected:
+    CGlTestContext gl{kViewSize, kViewSize};
+    CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -4.0f));
+    CTexture first;
+    CTexture second;
+    CTexture lightmapTextures[2];
+    CTexture* lightmaps[2] = {&lightmapTextures[0], &lightmapTextures[1]};
+    CVertex vertices[8];
+    CPolygon squares[2];
+    CDecalSet sets[1];
+    CLightList lights;
+
+    // Square i spans x from 0.2 to 3 (i = 0) or -3 to -0.2 (i = 1), y from -1.5 to 1.5.
+    void MakeSquare(int i, CTexture* texture, bool lightmap)
+    {
+        const float x0 = i == 0 ? 0.2f : -3.0f;
+        const float x1 = i == 0 ? 3.0f : -0.2f;
+        const CVector corners[4] = {CVector(x1, 1.5f, 0), CVector(x0, 1.5f, 0), CVector(x0, -1.5f, 0),
+                                    CVector(x1, -1.5f, 0)};
+        const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        CPolygon& square = squares[i];
+        square.Allocate(4, texture);
+        for (int k = 0; k < 4; ++k) {
+            vertices[4 * i + k].position = corners[k];
+            vertices[4 * i + k].color = CColor(255, 220, 180);
+            square.SetCorner(k, 4 * i + k, coords[k][0], coords[k][1]);
+        }
+        square.ComputePlane(vertices);
+        if (lightmap) {
+            square.lightmapIndex = i;
+            square.BuildLightmap(vertices, lightmaps, kTexelsPerUnit);
+            square.FillLightmap(i == 0 ? CColor(90, 140, 200) : CColor(200, 120, 60), lightmaps);
+        }
+    }
+
+    void AddDecal()
+    {
+        CDecal& decal = *sets[0].NewDecal(true);
+        decal.vertices = new CVertex[4];
+        decal.vertexCount = 4;
+        decal.isCopy = false;
+        decal.polygon.Allocate(4, &second);
+        const CVector corners[4] = {CVector(2.5f, 1, 0), CVector(0.5f, 1, 0), CVector(0.5f, -1, 0),
+                                    CVector(2.5f, -1, 0)};
+        const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k = 0; k < 4; ++k) {
+            decal.vertices[k].position = corners[k];
+            decal.polygon.SetCorner(k, k, coords[k][0], coords[k][1]);
+        }
+        decal.polygon.lightmapIndex = squares[0].lightmapIndex;
+        if (decal.polygon.lightmapIndex != -1)
+            for (int k = 0; k < 4; ++k) {
+                float u = 0.0f;
+                float v = 0.0f;
+                squares[0].GetLightmapCoords(corners[k], u, v);
+                decal.polygon.SetLightmapCoord(k, u, v);
+            }
+        decal.polygon.ComputePlane(decal.vertices);
+        squares[0].decalSetIndex = 0;
+    }
+
+    void Draw(int from, int count)
+    {
+        gl.Renderer().Clear(0);
+        gl.SetCamera(camera);
+        gl.Renderer().DrawPolygons(squares + from, count, vertices, nullptr, 255, lightmaps, sets, true,
+                                   GetParam().light ? &lights : nullptr, nullptr, nullptr);
+    }
+
+    std::vector<CGlTestContext::Pixel> SecondSquarePixels()
+    {
+        std::vector<CGlTestContext::Pixel> pixels;
+        for (float x : {-2.5f, -1.6f, -0.7f})
+            for (float y : {-1.0f, 0.0f, 1.0f}) {
+                int px = 0;
+                int py = 0;
+                EXPECT_TRUE(gl.WorldToPixel(camera, CVector(x, y, 0.0f), px, py));
+                pixels.push_back(gl.ReadPixel(px, py));
+            }
+        return pixels;
+    }
+};
+
+TEST_P(DrawSequenceTest, WhatTheFirstPolygonLeftDoesNotShowOnTheSecond)
+{
+    const SequenceCase& c = GetParam();
+    MakeSolidTexture(first, 1, CColor(230, 40, 40), 255);
+    MakeSolidTexture(second, 1, CColor(40, 230, 40), 255);
+    MakeSquare(0, c.firstTexture ? &first : nullptr, c.firstLightmap);
+    MakeSquare(1, c.secondTexture == 1 ? &first : c.secondTexture == 2 ? &second : nullptr, c.secondLightmap);
+    if (c.firstDecal)
+        AddDecal();
+    CLight& light = *lights.AddLight(true);
+    light.position = CVector(1.6f, 0.0f, -0.5f);
+    light.radius = 1.5f;
+    light.color = CColor(255, 255, 255);
+    light.intensity = 1.0f;
+    light.enabled = 1;
+    light.type = 1;
+
+    Draw(1, 1);
+    const std::vector<CGlTestContext::Pixel> alone = SecondSquarePixels();
+    Draw(0, 2);
+    const std::vector<CGlTestContext::Pixel> after = SecondSquarePixels();
+    for (size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(after[i].r, alone[i].r) << i;
+        EXPECT_EQ(after[i].g, alone[i].g) << i;
+        EXPECT_EQ(after[i].b, alone[i].b) << i;
+    }
+    if (c.firstDecal) {
+        // The decal was drawn: its texture shows over the first square.
+        int px = 0;
+        int py = 0;
+        ASSERT_TRUE(gl.WorldToPixel(camera, CVector(1.5f, 0.0f, 0.0f), px, py));
+        EXPECT_GT(gl.ReadPixel(px, py).g, 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, DrawSequenceTest,
+    ::testing::Values(
+        // The decal binds the second texture on unit 0: the first must be bound again.
+        SequenceCase{"TextureReboundAfterDecal", true, false, true, false, 1, false},
+        SequenceCase{"TextureReboundAfterLitDecal", true, true, true, true, 1, true},
+        // The light pass's quads leave their combine functions on units 0 and 1.
+        SequenceCase{"CombineRestoredAfterLightPass", true, true, false, true, 1, true},
+        SequenceCase{"LightmapAloneAfterLightPass", false, true, false, true, 0, true},
+        // Texture with lightmap sets combine on unit 0; a texture alone wants modulate.
+        SequenceCase{"ModulateAfterCombine", true, true, false, false, 2, false},
+        // Texturing on unit 0 must be switched off for a polygon without textures.
+        SequenceCase{"UntexturedAfterTextured", true, false, false, false, 0, false},
+        SequenceCase{"UntexturedAfterLitLightmap", false, true, false, true, 0, false}),
+    [](const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; });
+
+}  // namespace
