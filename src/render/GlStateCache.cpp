@@ -20,14 +20,8 @@ CGlStateCache::CGlStateCache(const PFNGLACTIVETEXTUREARBPROC& activeTexture_,
 
 void CGlStateCache::Forget()
 {
-    for (Unit& unit : units) {
-        unit.enabled = kUnknown;
-        unit.bound = kUnknown;
-        unit.wrap = kUnknown;
-        unit.minFilter = kUnknown;
-        for (GLint& value : unit.env)
-            value = kUnknown;
-    }
+    for (Unit& unit : units)
+        ForgetUnit(unit);
     selectedUnit = kUnknown;
     blend = blendSource = blendDestination = kUnknown;
     depthTest = depthMask = depthFunc = kUnknown;
@@ -38,14 +32,15 @@ void CGlStateCache::ForgetUnitState()
 {
     if (selectedUnit < 0) {
         // Unknown selection: any unit may have been touched.
-        for (int i = 0; i < kUnits; ++i) {
-            selectedUnit = i;
-            ForgetUnitState();
-        }
-        selectedUnit = kUnknown;
+        for (Unit& unit : units)
+            ForgetUnit(unit);
         return;
     }
-    Unit& unit = units[selectedUnit];
+    ForgetUnit(units[selectedUnit]);
+}
+
+void CGlStateCache::ForgetUnit(Unit& unit)
+{
     unit.enabled = kUnknown;
     unit.bound = kUnknown;
     unit.wrap = kUnknown;

@@ -79,6 +79,7 @@ private:
         GLint env[kEnvValues];
     };
 
+    static void ForgetUnit(Unit& unit);
     static int EnvSlot(GLenum name);
     void Issue(GLenum capability, bool on);
 

@@ -50,8 +50,9 @@ void ExpectMatches(const ExpectedState& e, int step)
     for (int u = 0; u < CGlStateCache::kUnits; ++u) {
         glActiveTexture(GL_TEXTURE0 + u);
         const ExpectedState::Unit& unit = e.units[u];
-        if (unit.enabled != ExpectedState::kUnset)
+        if (unit.enabled != ExpectedState::kUnset) {
             EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), unit.enabled) << "step " << step << " unit " << u;
+        }
         if (unit.bound != ExpectedState::kUnset) {
             EXPECT_EQ(GetInt(GL_TEXTURE_BINDING_2D), unit.bound) << "step " << step << " unit " << u;
             GLint wrap = 0;
@@ -74,20 +75,25 @@ void ExpectMatches(const ExpectedState& e, int step)
         }
     }
     glActiveTexture(static_cast<GLenum>(selected));
-    if (e.blend != ExpectedState::kUnset)
+    if (e.blend != ExpectedState::kUnset) {
         EXPECT_EQ(glIsEnabled(GL_BLEND), e.blend) << "step " << step;
+    }
     if (e.source != ExpectedState::kUnset) {
         EXPECT_EQ(GetInt(GL_BLEND_SRC), e.source) << "step " << step;
         EXPECT_EQ(GetInt(GL_BLEND_DST), e.destination) << "step " << step;
     }
-    if (e.depthTest != ExpectedState::kUnset)
+    if (e.depthTest != ExpectedState::kUnset) {
         EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), e.depthTest) << "step " << step;
-    if (e.depthMask != ExpectedState::kUnset)
+    }
+    if (e.depthMask != ExpectedState::kUnset) {
         EXPECT_EQ(GetInt(GL_DEPTH_WRITEMASK), e.depthMask) << "step " << step;
-    if (e.depthFunc != ExpectedState::kUnset)
+    }
+    if (e.depthFunc != ExpectedState::kUnset) {
         EXPECT_EQ(GetInt(GL_DEPTH_FUNC), e.depthFunc) << "step " << step;
-    if (e.framebuffer != ExpectedState::kUnset)
+    }
+    if (e.framebuffer != ExpectedState::kUnset) {
         EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING_EXT), e.framebuffer) << "step " << step;
+    }
 }
 
 // Seeded random requests, uploads behind the cache's back (told with ForgetUnitState and
