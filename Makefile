@@ -10,7 +10,7 @@ ifeq ($(DISPLAY),)
 XRUN := xvfb-run -a -s '-screen 0 1280x1024x24'
 endif
 
-.PHONY: run test build deps asan-test fuzz clean
+.PHONY: run test build deps package asan-test fuzz clean
 
 deps:
 	./scripts/install-deps
@@ -21,6 +21,10 @@ build: deps
 
 run: build
 	cd $(BUILD)/bin && ./orvane
+
+# The Debian package, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && $(XRUN) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)

@@ -43,7 +43,7 @@ int COffscreenRun::Render(const CCommandLine& line)
     run.host.StopAfterFrames(line.frames);
     RunDemoLoop(run.host, *run.demo);
     std::string error;
-    if (!CPngWriter::Write(line.output, run.context.Width(), run.context.Height(), run.context.Surface().GetPixels(),
+    if (!CPngWriter::WriteFrame(line.output, run.context.Width(), run.context.Height(), run.context.Surface().GetPixels(),
                            error)) {
         std::fprintf(stderr, "orvane: %s\n", error.c_str());
         return 1;

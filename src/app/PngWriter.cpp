@@ -13,28 +13,32 @@ constexpr int kBitDepth = 8;
 constexpr int kRgb = 3;
 constexpr int kRgba = 4;
 
-// Rows of RGB bytes, top row first, from bottom-up RGBA.
-std::vector<uint8_t> TopDownRgb(int width, int height, const uint8_t* rgba)
-{
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * kRgb);
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* source = rgba + static_cast<size_t>(height - 1 - y) * width * kRgba;
-        uint8_t* target = rgb.data() + static_cast<size_t>(y) * width * kRgb;
-        for (int x = 0; x < width; ++x)
-            std::memcpy(target + x * kRgb, source + x * kRgba, kRgb);
-    }
-    return rgb;
-}
-
 }  // namespace
 
-bool CPngWriter::Write(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error)
+bool CPngWriter::WriteFrame(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error)
 {
-    std::vector<uint8_t> rgb = TopDownRgb(width, height, rgba);
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y)
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * kRgb);
+    std::vector<uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* source = rgba + static_cast<size_t>(height - 1 - y) * width * kRgba;
         rows[y] = rgb.data() + static_cast<size_t>(y) * width * kRgb;
+        for (int x = 0; x < width; ++x)
+            std::memcpy(rows[y] + x * kRgb, source + x * kRgba, kRgb);
+    }
+    return WriteRows(path, width, height, false, rows.data(), error);
+}
 
+bool CPngWriter::WriteImage(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error)
+{
+    std::vector<uint8_t*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[y] = const_cast<uint8_t*>(rgba) + static_cast<size_t>(y) * width * kRgba;
+    return WriteRows(path, width, height, true, rows.data(), error);
+}
+
+bool CPngWriter::WriteRows(const std::string& path, int width, int height, bool alpha, uint8_t* const* rows,
+                           std::string& error)
+{
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
@@ -46,8 +50,9 @@ bool CPngWriter::Write(const std::string& path, int width, int height, const uin
     if (info && setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kBitDepth,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_rows(png, info, rows.data());
+                     alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_rows(png, info, const_cast<png_bytepp>(rows));
         png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
         written = true;
     }

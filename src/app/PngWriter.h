@@ -3,11 +3,17 @@
 #include <cstdint>
 #include <string>
 
-// Writes images as 8-bit RGB PNG files (libpng).
+// Writes 8-bit PNG files (libpng). False with a reason when the file cannot be
+// written; a partly written file is removed.
 class CPngWriter {
 public:
-    // rgba holds width * height pixels of four bytes, bottom row first (as GL reads
-    // them); the file gets the top row first and no alpha. False with a reason when
-    // the file cannot be written; a partly written file is removed.
-    static bool Write(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
+    // A frame as GL reads it: width * height RGBA pixels, bottom row first. The file
+    // gets the top row first and no alpha.
+    static bool WriteFrame(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
+    // An image of width * height RGBA pixels, top row first, kept with its alpha.
+    static bool WriteImage(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);
+
+private:
+    static bool WriteRows(const std::string& path, int width, int height, bool alpha, uint8_t* const* rows,
+                          std::string& error);
 };

@@ -63,10 +63,10 @@ bool COrvaneSession::Start(const std::vector<std::string>& arguments)
         dup2(errorEnds[1], STDERR_FILENO);
         for (int end : {pipeEnds[0], pipeEnds[1], errorEnds[0], errorEnds[1]})
             close(end);
-        if (chdir(ORVANE_BIN_DIR) != 0)
+        if (chdir(m_folder.c_str()) != 0)
             _exit(127);
         setenv("ORVANE_TRACE", "1", 1);
-        execv("./orvane", argv.data());
+        execv(m_program.c_str(), argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);

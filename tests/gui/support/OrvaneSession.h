@@ -30,6 +30,13 @@ public:
     // dialog answers a trace request. False when there is no X server, the program
     // cannot start or no dialog comes up in time.
     bool Start(const std::vector<std::string>& arguments = {});
+    // The program Start runs and the folder it starts in (default: the build's program
+    // in its own folder).
+    void SetProgram(const std::string& path, const std::string& folder)
+    {
+        m_program = path;
+        m_folder = folder;
+    }
     // Where the pointer rests for trace requests: an empty spot of the dialog.
     CPoint RestPoint();
     // The dialog's window (id 0 when it is not shown).
@@ -67,6 +74,8 @@ private:
     bool NextLine(std::string& line);
 
     CXServer& m_server = CXServer::Shared();
+    std::string m_program = std::string(ORVANE_BIN_DIR) + "/orvane";
+    std::string m_folder = ORVANE_BIN_DIR;
     pid_t m_pid = -1;
     int m_output = -1;
     int m_errors = -1;
