@@ -12,6 +12,7 @@
 #include "platform/DialogUnits.h"
 #include "platform/GlView.h"
 #include "platform/GroupBox.h"
+#include "platform/Keyboard.h"
 #include "platform/StateTrace.h"
 #include "platform/Wnd.h"
 
@@ -75,6 +76,7 @@ int CDialog::DoModal()
     m_window->callback(OnWindowCallback, this);
     m_window->xclass(m_template.caption);
     m_window->show();
+    CKeyboard::Follow(m_window);
     if (CStateTrace::IsEnabled()) {
         s_traceTarget = this;
         Fl::add_handler(OnUnhandledEvent);
@@ -82,6 +84,7 @@ int CDialog::DoModal()
     OnInitDialog();
     while (m_window->shown())
         Fl::wait();
+    CKeyboard::Follow(nullptr);
     if (s_traceTarget == this) {
         Fl::remove_handler(OnUnhandledEvent);
         s_traceTarget = nullptr;

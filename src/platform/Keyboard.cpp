@@ -3,12 +3,15 @@
 #include <cstring>
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 bool CKeyboard::s_tableBuilt = false;
 CKeyboard::CKeyCodes CKeyboard::s_table[CKeyboard::kKeyCount];
+Fl_Window* CKeyboard::s_window = nullptr;
+bool CKeyboard::s_held[CKeyboard::kKeyCount];
 
 namespace {
 
@@ -70,15 +73,34 @@ void CKeyboard::BuildTable()
     s_tableBuilt = true;
 }
 
+void CKeyboard::Follow(Fl_Window* window)
+{
+    s_window = window;
+    std::memset(s_held, 0, sizeof(s_held));
+    Fl::event_dispatch(window ? Dispatch : nullptr);
+}
+
+int CKeyboard::Dispatch(int event, Fl_Window* window)
+{
+    const bool ours = window && s_window && (window == s_window || window->top_window() == s_window);
+    if (ours && (event == FL_KEYDOWN || event == FL_KEYUP) && fl_xevent &&
+        (fl_xevent->type == KeyPress || fl_xevent->type == KeyRelease)) {
+        const unsigned keyCode = fl_xevent->xkey.keycode;
+        if (keyCode < kKeyCount)
+            s_held[keyCode] = event == FL_KEYDOWN;
+    } else if (ours && event == FL_UNFOCUS) {
+        std::memset(s_held, 0, sizeof(s_held));
+    }
+    return Fl::handle_(event, window);
+}
+
 void CKeyboard::GetState(uint8_t keys[kKeyCount])
 {
     if (!s_tableBuilt)
         BuildTable();
-    char keyMap[32];
-    XQueryKeymap(fl_display, keyMap);
     std::memset(keys, 0, kKeyCount);
     for (int keyCode = 0; keyCode < kKeyCount; ++keyCode) {
-        if (!(keyMap[keyCode >> 3] & (1 << (keyCode & 7))))
+        if (!s_held[keyCode])
             continue;
         const CKeyCodes& codes = s_table[keyCode];
         if (codes.primary)

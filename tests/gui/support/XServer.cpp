@@ -43,6 +43,47 @@ CXServer::~CXServer()
         XCloseDisplay(m_display);
 }
 
+Window CXServer::OpenFocusWindow(int x, int y, int width, int height)
+{
+    if (!m_display)
+        return 0;
+    const Window window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), x, y, width, height, 0, 0,
+                                              WhitePixel(m_display, DefaultScreen(m_display)));
+    XStoreName(m_display, window, "other program");
+    XMapRaised(m_display, window);
+    XSync(m_display, False);
+    const bool shown = CDeadline::WaitFor([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+    });
+    if (!shown) {
+        XDestroyWindow(m_display, window);
+        XSync(m_display, False);
+        return 0;
+    }
+    XSetInputFocus(m_display, window, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+    return window;
+}
+
+void CXServer::CloseFocusWindow(Window window)
+{
+    if (!m_display || !window)
+        return;
+    XDestroyWindow(m_display, window);
+    XSetInputFocus(m_display, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(m_display, False);
+}
+
+Window CXServer::GetFocus()
+{
+    Window focus = 0;
+    int revert = 0;
+    if (m_display)
+        XGetInputFocus(m_display, &focus, &revert);
+    return focus;
+}
+
 std::vector<CXServer::CWindowInfo> CXServer::FindWindows(const std::string& title)
 {
     std::vector<CWindowInfo> found;

@@ -32,6 +32,14 @@ public:
     // Closes the connection of the client that created window, as xkill does: for that
     // client the display is gone.
     void KillClient(Window window);
+    // A plain top-level window of the test's own at this screen rectangle, shown and
+    // given the keyboard focus (no longer following the pointer); 0 when it could not be
+    // made. Another program's window, as far as the program under test can tell.
+    Window OpenFocusWindow(int x, int y, int width, int height);
+    // Destroys it; the focus follows the pointer again.
+    void CloseFocusWindow(Window window);
+    // The window with the keyboard focus (PointerRoot while it follows the pointer).
+    Window GetFocus();
     // 0xRRGGBB of one screen pixel.
     uint32_t GetPixel(int x, int y);
     // 0xRRGGBB of every pixel of a screen rectangle, row by row; false (pixels emptied)
