@@ -14,6 +14,7 @@
 #include "platform/GroupBox.h"
 #include "platform/Keyboard.h"
 #include "platform/StateTrace.h"
+#include "platform/StaticText.h"
 #include "platform/Wnd.h"
 
 namespace {
@@ -35,12 +36,15 @@ const char* KindName(CDialogItem::Kind kind)
     return "?";
 }
 
-// Label size in pixels for a dialog font of this many points: DejaVu Sans runs wider
-// than the classic dialog font, so 8 points become 10 pixels to keep the texts inside
-// their controls.
+// The dialog font: DejaVu Sans Condensed, whose letters come closest to the classic
+// dialog font's widths; at 9 pixels for 8 points every static text fits its rectangle
+// (DejaVu Sans at 10 pixels put "Info:" and "Debug:" into the texts beside them).
+constexpr Fl_Font kDialogFont = FL_FREE_FONT;
+constexpr const char* kDialogFontName = "DejaVu Sans Condensed";
+
 int PointsToPixels(int points)
 {
-    return (points * 5 + 2) / 4;
+    return (points * 9 + 4) / 8;
 }
 
 bool IsCheckable(CDialogItem::Kind kind)
@@ -68,6 +72,7 @@ CDialog::~CDialog()
 int CDialog::DoModal()
 {
     FL_NORMAL_SIZE = PointsToPixels(m_template.fontSize);
+    Fl::set_font(kDialogFont, kDialogFontName);
     delete m_window;
     m_window = new Fl_Double_Window(0, 0, CDialogUnits::ToPixelsX(m_template.cx),
                                     CDialogUnits::ToPixelsY(m_template.cy), m_template.caption);
@@ -143,15 +148,14 @@ Fl_Widget* CDialog::CreateControl(const CDialogItem& item)
         widget = new CGroupBox(x, y, w, h, nullptr);
         break;
     case CDialogItem::kStaticText:
-        widget = new Fl_Box(FL_NO_BOX, x, y, w, h, nullptr);
-        // Texts wrap in statics tall enough for two lines.
-        widget->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | (item.cy >= kTwoLineHeight ? FL_ALIGN_WRAP : 0));
+        widget = new CStaticText(x, y, w, h, item.cy >= kTwoLineHeight);
         break;
     case CDialogItem::kViewFrame:
         widget = new CGlView(x, y, w, h);
         break;
     }
     widget->copy_label(item.text);
+    widget->labelfont(kDialogFont);
     widget->labelsize(FL_NORMAL_SIZE);
     if (item.flags & CDialogItem::kDisabled)
         widget->deactivate();
