@@ -39,10 +39,13 @@ std::vector<CMotion> RandomMotions(float maxLength)
     return motions;
 }
 
+// With the mesh's tree, and as the plain scan over every polygon (no tree).
+template <bool kWithTree>
 void BM_SweepSphereAgainstMesh(benchmark::State& state)
 {
     CMesh room;
     BuildRoomModel(room);
+    const CPolygonTree* tree = kWithTree ? &room.tree : nullptr;
     const std::vector<CMotion> motions = RandomMotions(40.0f);
     size_t i = 0;
     int hits = 0;
@@ -52,17 +55,20 @@ void BM_SweepSphereAgainstMesh(benchmark::State& state)
         CVector normal;
         CPolygon* hitPolygon = nullptr;
         hits += SweepSphereAgainstMesh(room.polygons, room.polygonCount, room.vertices, room.vertexCount, m.start,
-                                       m.move, kClickScreenBallRadius, fraction, normal, hitPolygon, nullptr);
+                                       m.move, kClickScreenBallRadius, fraction, normal, hitPolygon, nullptr, tree);
         benchmark::DoNotOptimize(fraction);
     }
     state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SweepSphereAgainstMesh);
+BENCHMARK_TEMPLATE(BM_SweepSphereAgainstMesh, true);
+BENCHMARK_TEMPLATE(BM_SweepSphereAgainstMesh, false);
 
+template <bool kWithTree>
 void BM_IntersectRayWithMesh(benchmark::State& state)
 {
     CMesh room;
     BuildRoomModel(room);
+    const CPolygonTree* tree = kWithTree ? &room.tree : nullptr;
     const std::vector<CMotion> rays = RandomMotions(1.0f);
     size_t i = 0;
     for (auto _ : state) {
@@ -71,10 +77,11 @@ void BM_IntersectRayWithMesh(benchmark::State& state)
         CVector hitPoint;
         CPolygon* hitPolygon = nullptr;
         benchmark::DoNotOptimize(IntersectRayWithMesh(room.polygons, room.polygonCount, room.vertices, ray.start,
-                                                      ray.move, fraction, hitPoint, hitPolygon));
+                                                      ray.move, fraction, hitPoint, hitPolygon, tree));
     }
 }
-BENCHMARK(BM_IntersectRayWithMesh);
+BENCHMARK_TEMPLATE(BM_IntersectRayWithMesh, true);
+BENCHMARK_TEMPLATE(BM_IntersectRayWithMesh, false);
 
 // One Click Screen frame of the ball in the room per iteration.
 void BM_AdvanceBallInRoom(benchmark::State& state)

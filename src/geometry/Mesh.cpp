@@ -83,6 +83,7 @@ void CMesh::Allocate(int vertexCount_, int polygonCount_, bool defaultColor)
 
 void CMesh::Free()
 {
+    tree.Clear();
     delete[] polygons;
     delete[] vertices;
     polygons = nullptr;
@@ -95,6 +96,7 @@ void CMesh::ComputePlanes()
 {
     for (int i = 0; i < polygonCount; ++i)
         polygons[i].ComputePlane(vertices);
+    tree.Build(polygons, polygonCount, vertices, vertexCount, nullptr);
 }
 
 void CMesh::BuildCube()

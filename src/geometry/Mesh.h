@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/Polygon.h"
+#include "geometry/PolygonTree.h"
 #include "geometry/Vertex.h"
 
 // Vertices and polygons indexing them; owns both arrays.
@@ -10,6 +11,8 @@ public:
     CVertex* vertices = nullptr;
     int polygonCount = 0;
     CPolygon* polygons = nullptr;
+    // Over the polygons and all vertices, for the mesh queries; built by ComputePlanes.
+    CPolygonTree tree;
 
     CMesh() {}
     CMesh(const CMesh&) = delete;
@@ -18,9 +21,11 @@ public:
 
     // Creates both arrays; polygon i gets index i, and with defaultColor hasColor and white.
     void Allocate(int vertexCount, int polygonCount, bool defaultColor);
-    // Destroys the polygons, then the vertices; both counts 0. Safe on an empty mesh.
+    // Destroys the polygons, then the vertices; both counts 0; the tree is cleared. Safe
+    // on an empty mesh.
     void Free();
-    // ComputePlane of every polygon in index order, with this mesh's vertices.
+    // ComputePlane of every polygon in index order, with this mesh's vertices; then
+    // builds the tree.
     void ComputePlanes();
     // The 8-vertex, 6-face coloured cube of edge 2 (planes not computed).
     void BuildCube();

@@ -1,8 +1,11 @@
 #include "physics/MeshQueries.h"
 
 #include "geometry/Polygon.h"
+#include "geometry/PolygonTree.h"
+#include "geometry/SegmentProbe.h"
 #include "geometry/Vertex.h"
 #include "math/Vector.h"
+#include "physics/QueryProbes.h"
 #include "portal/IndexList.h"
 
 namespace {
@@ -11,43 +14,27 @@ namespace {
 // polygon they hit, which their own arrays let them do.
 CPolygon* AsHit(const CPolygon& polygon) { return const_cast<CPolygon*>(&polygon); }
 
-bool SweepSphereAgainstPoints(const CVertex* vertices, int vertexCount, const CVector& centre,
-                              const CVector& displacement, float radius, float& fraction, CVector& contactNormal,
-                              const CIndexList* vertexList)
+// The polygons or vertices a query tests, in the order it tests them: the given indices,
+// or with none all of 0..count-1.
+class CIndexRange {
+public:
+    CIndexRange(const int* indices, int count) : m_indices(indices), m_count(count) {}
+    int Count() const { return m_count; }
+    int operator[](int i) const { return m_indices != nullptr ? m_indices[i] : i; }
+
+private:
+    const int* m_indices;
+    int m_count;
+};
+
+bool SweepSphereAgainstPolygons(const CPolygon* polygons, CIndexRange tested, const CVertex* vertices,
+                                const CVector& centre, const CVector& displacement, float radius, float& fraction,
+                                CVector& contactNormal, CPolygon*& hitPolygon)
 {
     bool hit = false;
     CVector n;
-    if (vertexList == nullptr) {
-        for (int i = 0; i < vertexCount; ++i) {
-            if (vertices[i].position.SweepSphereAgainstPoint(centre, displacement, radius, fraction, n)) {
-                contactNormal = n;
-                hit = true;
-            }
-        }
-        return hit;
-    }
-    for (const CIndexNode* node = vertexList->head.next; node != &vertexList->tail; node = node->next) {
-        const int index = node->value;
-        if (index < 0 || (vertexCount > 0 && index >= vertexCount))
-            continue;
-        if (vertices[index].position.SweepSphereAgainstPoint(centre, displacement, radius, fraction, n)) {
-            contactNormal = n;
-            hit = true;
-        }
-    }
-    return hit;
-}
-
-}  // namespace
-
-bool SweepSphereAgainstMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices, int vertexCount,
-                            const CVector& centre, const CVector& displacement, float radius, float& fraction,
-                            CVector& contactNormal, CPolygon*& hitPolygon, const CIndexList* vertexList)
-{
-    bool hit = false;
-    CVector n;
-    for (int i = 0; i < polygonCount; ++i) {
-        const CPolygon& polygon = polygons[i];
+    for (int i = 0; i < tested.Count(); ++i) {
+        const CPolygon& polygon = polygons[tested[i]];
         if (polygon.enabled == 0)
             continue;
         if (polygon.SweepSphere(centre, displacement, radius, fraction, vertices, n)) {
@@ -56,23 +43,97 @@ bool SweepSphereAgainstMesh(const CPolygon* polygons, int polygonCount, const CV
             hit = true;
         }
     }
-    if (hit)
-        return true;
-    if (SweepSphereAgainstPoints(vertices, vertexCount, centre, displacement, radius, fraction, contactNormal,
-                                 vertexList)) {
+    return hit;
+}
+
+bool SweepSphereAgainstPoint(const CVector& point, const CVector& centre, const CVector& displacement, float radius,
+                             float& fraction, CVector& contactNormal)
+{
+    CVector n;
+    if (!point.SweepSphereAgainstPoint(centre, displacement, radius, fraction, n))
+        return false;
+    contactNormal = n;
+    return true;
+}
+
+bool SweepSphereAgainstPoints(const CVertex* vertices, CIndexRange tested, const CVector& centre,
+                              const CVector& displacement, float radius, float& fraction, CVector& contactNormal)
+{
+    bool hit = false;
+    for (int i = 0; i < tested.Count(); ++i)
+        hit |= SweepSphereAgainstPoint(vertices[tested[i]].position, centre, displacement, radius, fraction,
+                                       contactNormal);
+    return hit;
+}
+
+bool SweepSphereAgainstListedPoints(const CVertex* vertices, int vertexCount, const CIndexList& vertexList,
+                                    const CVector& centre, const CVector& displacement, float radius,
+                                    float& fraction, CVector& contactNormal)
+{
+    bool hit = false;
+    for (const CIndexNode* node = vertexList.head.next; node != &vertexList.tail; node = node->next) {
+        const int index = node->value;
+        if (index < 0 || (vertexCount > 0 && index >= vertexCount))
+            continue;
+        hit |= SweepSphereAgainstPoint(vertices[index].position, centre, displacement, radius, fraction,
+                                       contactNormal);
+    }
+    return hit;
+}
+
+}  // namespace
+
+bool SweepSphereAgainstMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices, int vertexCount,
+                            const CVector& centre, const CVector& displacement, float radius, float& fraction,
+                            CVector& contactNormal, CPolygon*& hitPolygon, const CIndexList* vertexList,
+                            const CPolygonTree* tree)
+{
+    CSegmentProbe probe;
+    if (tree != nullptr && tree->Covers(polygons, polygonCount, vertices, vertexCount, vertexList) &&
+        MakeSweepProbe(centre, displacement, radius, fraction, probe)) {
+        const int* found = nullptr;
+        int count = tree->FindPolygons(probe, found);
+        if (SweepSphereAgainstPolygons(polygons, CIndexRange(found, count), vertices, centre, displacement, radius,
+                                       fraction, contactNormal, hitPolygon))
+            return true;
+        count = tree->FindPoints(probe, found);
+        if (!SweepSphereAgainstPoints(vertices, CIndexRange(found, count), centre, displacement, radius, fraction,
+                                      contactNormal))
+            return false;
         hitPolygon = nullptr;
         return true;
     }
-    return false;
+
+    if (SweepSphereAgainstPolygons(polygons, CIndexRange(nullptr, polygonCount), vertices, centre, displacement,
+                                   radius, fraction, contactNormal, hitPolygon))
+        return true;
+    const bool pointHit =
+        vertexList == nullptr
+            ? SweepSphereAgainstPoints(vertices, CIndexRange(nullptr, vertexCount), centre, displacement, radius,
+                                       fraction, contactNormal)
+            : SweepSphereAgainstListedPoints(vertices, vertexCount, *vertexList, centre, displacement, radius,
+                                             fraction, contactNormal);
+    if (!pointHit)
+        return false;
+    hitPolygon = nullptr;
+    return true;
 }
 
 bool IntersectRayWithMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices,
                           const CVector& origin, const CVector& direction, float& fraction, CVector& hitPoint,
-                          CPolygon*& hitPolygon)
+                          CPolygon*& hitPolygon, const CPolygonTree* tree)
 {
+    CIndexRange tested(nullptr, polygonCount);
+    CSegmentProbe probe;
+    if (tree != nullptr && tree->CoversPolygons(polygons, polygonCount, vertices) &&
+        MakeRayProbe(origin, direction, fraction, probe)) {
+        const int* found = nullptr;
+        const int count = tree->FindPolygons(probe, found);
+        tested = CIndexRange(found, count);
+    }
     bool hit = false;
-    for (int i = 0; i < polygonCount; ++i) {
-        const CPolygon& polygon = polygons[i];
+    for (int i = 0; i < tested.Count(); ++i) {
+        const CPolygon& polygon = polygons[tested[i]];
         if (polygon.enabled != 0 && polygon.IntersectRay(origin, direction, fraction, vertices, hitPoint)) {
             hitPolygon = AsHit(polygon);
             hit = true;

@@ -2,6 +2,7 @@
 
 class CIndexList;
 class CPolygon;
+class CPolygonTree;
 class CVector;
 class CVertex;
 
@@ -12,13 +13,20 @@ class CVertex;
 // positive vertexCount indices not below it, are skipped). On a contact strictly below
 // fraction, lowers fraction and writes contactNormal and hitPolygon (null for a point);
 // the earliest contact ends in the outputs, an earlier polygon winning a tie.
+//
+// With a tree built over these same arrays and vertex pass (CMesh::tree, CSector::tree),
+// only the polygons and points near the sphere's path are tested, in the same order, so
+// the results are those of testing everything; without one, or with one built over other
+// arrays, everything is tested.
 bool SweepSphereAgainstMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices, int vertexCount,
                             const CVector& centre, const CVector& displacement, float radius, float& fraction,
-                            CVector& contactNormal, CPolygon*& hitPolygon, const CIndexList* vertexList);
+                            CVector& contactNormal, CPolygon*& hitPolygon, const CIndexList* vertexList,
+                            const CPolygonTree* tree = nullptr);
 
 // The ray origin + direction x t, t >= 0, against the front faces of the enabled
 // polygons. On a hit strictly below fraction, lowers fraction and writes hitPoint and
-// hitPolygon; the nearest hit ends in the outputs.
+// hitPolygon; the nearest hit ends in the outputs, an earlier polygon winning a tie. A
+// tree narrows the polygons tested as for SweepSphereAgainstMesh.
 bool IntersectRayWithMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices,
                           const CVector& origin, const CVector& direction, float& fraction, CVector& hitPoint,
-                          CPolygon*& hitPolygon);
+                          CPolygon*& hitPolygon, const CPolygonTree* tree = nullptr);

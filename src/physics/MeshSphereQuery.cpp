@@ -8,7 +8,7 @@ bool CMeshSphereQuery::Sweep(const CVector& centre, const CVector& displacement,
 {
     CPolygon* hitPolygon = nullptr;
     if (!SweepSphereAgainstMesh(m_mesh.polygons, m_mesh.polygonCount, m_mesh.vertices, m_mesh.vertexCount, centre,
-                                displacement, radius, fraction, contactNormal, hitPolygon, nullptr))
+                                displacement, radius, fraction, contactNormal, hitPolygon, nullptr, &m_mesh.tree))
         return false;
     feature = ContactFeatureOf(hitPolygon, contactNormal);
     return true;

@@ -59,7 +59,7 @@ bool CPortalMap::RayHit(const CVector& origin, const CVector& direction, float& 
     for (int i = 0; i < sectorCount; ++i) {
         CSector& sector = sectors[i];
         if (IntersectRayWithMesh(sector.polygons, sector.polygonCount, vertices, origin, direction, fraction,
-                                 hitPoint, hitPolygon)) {
+                                 hitPoint, hitPolygon, &sector.tree)) {
             hitSector = &sector;
             hitPortal = nullptr;
             hit = true;
@@ -76,7 +76,7 @@ bool CPortalMap::SphereHit(const CVector& centre, const CVector& displacement, f
     for (int i = 0; i < sectorCount; ++i) {
         CSector& sector = sectors[i];
         if (SweepSphereAgainstMesh(sector.polygons, sector.polygonCount, vertices, 0, centre, displacement, radius,
-                                   fraction, contactNormal, hitPolygon, &sector.collisionVertices)) {
+                                   fraction, contactNormal, hitPolygon, &sector.collisionVertices, &sector.tree)) {
             hitSector = &sector;
             hitPortal = nullptr;
             hit = true;

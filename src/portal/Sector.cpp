@@ -41,6 +41,7 @@ void CSector::Allocate(int polygonCount_, int portalCount_, int lightmapCount_, 
 
 void CSector::Free()
 {
+    tree.Clear();
     collisionVertices.Clear();
     delete[] decalSets;
     decalSets = nullptr;
@@ -76,6 +77,7 @@ void CSector::Prepare(const CVertex* vertices)
             if (!collisionVertices.Contains(polygon.vertexIndices[k]))
                 collisionVertices.NewNode(polygon.vertexIndices[k], true);
     }
+    tree.Build(polygons, polygonCount, vertices, 0, &collisionVertices);
 }
 
 CPolygon* CSector::GetPolygon(int i) const { return &polygons[i]; }

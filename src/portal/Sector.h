@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/PolygonTree.h"
 #include "portal/IndexList.h"
 
 class CDecalSet;
@@ -24,6 +25,7 @@ public:
     int* portalIndices = nullptr;          // owned; indices into the map's portals
     int* partnerSectors = nullptr;         // owned, one per polygon: sector of its decalPartner, or -1
     CIndexList collisionVertices;          // vertex indices of the enabled polygons, each once
+    CPolygonTree tree;                     // over the polygons and collision vertices; built by Prepare
 
     CSector() {}
     CSector(const CSector&) = delete;
@@ -39,7 +41,8 @@ public:
     // arrays deleted; counts 0.
     void Free();
     // Planes of all polygons (and texture axes of textured portal surfaces), then the
-    // collision vertices in first-use order over the enabled polygons.
+    // collision vertices in first-use order over the enabled polygons, then the tree over
+    // both (for the map's ray and sphere queries, which pass a vertex count of 0).
     void Prepare(const CVertex* vertices);
     CPolygon* GetPolygon(int i) const;
     // True when point lies on the inner side of, or on, every polygon's plane.

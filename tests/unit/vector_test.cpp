@@ -2,8 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "math/Vector.h"
+
+// Records hold whole vectors and delete through them; the destructor stays virtual even
+// though every operation is defined inline.
+static_assert(std::has_virtual_destructor_v<CVector>);
 
 namespace {
 
@@ -46,7 +51,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CVector(0x1.a20bd8p-2f, 0x1.a20bd8p-2f, 0x1.a20bd8p-1f)},
         // Summing the rounded squares gives s = 0x1.428f5cp+0 instead of 0x1.428f5ep+0.
         NormalizeCase{"squaredLengthRoundedOnce", CVector(0.1f, 0.2f, 1.1f), true,
-                      CVector(0x1.6ce692p-4f, 0x1.6ce692p-3f, 0x1.f5bd08p-1f)}),
+                      CVector(0x1.6ce692p-4f, 0x1.6ce692p-3f, 0x1.f5bd08p-1f)},
+        // The squared length must be a normal float: 2^126 and 2^-126 are the largest and
+        // the smallest power of two that are; beyond them the result would be (0, 0, 0)
+        // (an infinite square) or a vector short of unit length (a subnormal square).
+        NormalizeCase{"largestNormalSquare", CVector(0x1p63f, 0, 0), true, CVector(1, 0, 0)},
+        NormalizeCase{"squareOverflows", CVector(0x1p64f, 0, 0), false, CVector(0x1p64f, 0, 0)},
+        NormalizeCase{"squareOverflowsFromTwoComponents", CVector(0, 0x1.8p63f, 0x1.8p63f), false,
+                      CVector(0, 0x1.8p63f, 0x1.8p63f)},
+        NormalizeCase{"smallestNormalSquare", CVector(0, 0x1p-63f, 0), true, CVector(0, 1, 0)},
+        NormalizeCase{"squareIsSubnormal", CVector(0, 0, 0x1p-64f), false, CVector(0, 0, 0x1p-64f)},
+        NormalizeCase{"squareUnderflowsToZero", CVector(1e-30f, 1e-30f, 0), false, CVector(1e-30f, 1e-30f, 0)},
+        NormalizeCase{"infiniteComponent", CVector(INFINITY, 0, 0), false, CVector(INFINITY, 0, 0)}),
     [](const ::testing::TestParamInfo<NormalizeCase>& info) { return std::string(info.param.name); });
 
 TEST(VectorTest, NormalizeOfNotANumberLeavesTheComponents)
