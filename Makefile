@@ -10,7 +10,7 @@ ifeq ($(DISPLAY),)
 XRUN := xvfb-run -a -s '-screen 0 1280x1024x24'
 endif
 
-.PHONY: run test build deps package asan-test fuzz clean
+.PHONY: run test build deps package bench asan-test fuzz clean
 
 deps:
 	./scripts/install-deps
@@ -28,6 +28,15 @@ package: build
 
 test: build
 	cd $(BUILD) && $(XRUN) ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+
+# Every benchmark, one after another on one pinned core (where taskset exists), with
+# Bullet installed for the peer comparison of the collision queries.
+BENCH_PIN ?= $(shell command -v taskset >/dev/null && echo taskset -c 1)
+bench:
+	./scripts/install-deps --bench
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCHMARKS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD)/bin && for b in *_bench; do echo "== $$b"; $(BENCH_PIN) ./$$b || exit 1; done
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (the GUI tests
 # run the sanitized program; leaks inside system libraries are suppressed by name).

@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-#include "geometry/SegmentProbe.h"
-
-namespace {
-
-// Every split halves its range, so the depth stays below the bits of an int and a
-// fixed stack holds every pending node.
-constexpr int kMaxDepth = 64;
-
-}  // namespace
 
 void CBoxTree::Build(const CBoundingBox* boxes, int count)
 {

@@ -6,7 +6,6 @@
 
 class CIndexList;
 class CPolygon;
-class CSegmentProbe;
 class CVertex;
 
 // Bounding-volume hierarchies over the polygons of a mesh or sector and over the points
@@ -46,6 +45,17 @@ public:
     int FindPolygons(const CSegmentProbe& probe, const int*& polygonIndices) const;
     // Vertex indices of the points that the probe may touch, in the vertex pass's order.
     int FindPoints(const CSegmentProbe& probe, const int*& vertexIndices) const;
+    // Calls visit(polygon index) for the polygons that the probe may touch: first those
+    // without a box, then the others nearest first, skipping those the probe reaches only
+    // beyond limit() (which the visits may lower).
+    template <class Visit, class Limit>
+    void VisitPolygons(const CSegmentProbe& probe, Visit visit, Limit limit) const
+    {
+        for (int polygon : m_polygonSet.always)
+            visit(polygon);
+        m_polygonSet.tree.VisitInOrder(
+            probe, [&](int item) { visit(m_polygonSet.boxed[static_cast<size_t>(item)]); }, limit);
+    }
 
 private:
     struct CItemSet {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "geometry/BoundingBox.h"
 
@@ -11,7 +13,7 @@
 class CSegmentProbe {
 public:
     float origin[3];
-    float inverseMotion[3];  // 1 / motion per axis; 0 where the motion is 0
+    float inverseMotion[3];  // 1 / motion per axis, for the axes the segment moves along
     bool moves[3];
     float t0;
     float t1;
@@ -23,7 +25,7 @@ public:
     {
         const float m[3] = {motion.x, motion.y, motion.z};
         for (int a = 0; a < 3; ++a) {
-            moves[a] = m[a] != 0.0f;
+            moves[a] = std::fabs(m[a]) > kStill;
             inverseMotion[a] = moves[a] ? 1.0f / m[a] : 0.0f;
         }
     }
@@ -31,25 +33,36 @@ public:
     // True when some point of the segment lies within reach of the box on every axis.
     bool Touches(const CBoundingBox& box) const
     {
-        float enter = t0;
+        float enter;
+        return Enters(box, enter);
+    }
+
+    // Touches, and the smallest t in [t0, t1] of such a point into enter. Branch-free on
+    // the box: every axis narrows [enter, leave], and one comparison decides.
+    bool Enters(const CBoundingBox& box, float& enter) const
+    {
+        enter = t0;
         float leave = t1;
+        bool within = true;
         for (int a = 0; a < 3; ++a) {
             const float lo = (box.lo[a] - reach) - origin[a];
             const float hi = (box.hi[a] + reach) - origin[a];
-            if (!moves[a]) {
-                if (lo > 0.0f || hi < 0.0f)
-                    return false;
-                continue;
+            if (moves[a]) {
+                const float ta = lo * inverseMotion[a];
+                const float tb = hi * inverseMotion[a];
+                enter = std::max(enter, std::min(ta, tb));
+                leave = std::min(leave, std::max(ta, tb));
+            } else {
+                within = within & (lo <= 0.0f) & (hi >= 0.0f);
             }
-            float ta = lo * inverseMotion[a];
-            float tb = hi * inverseMotion[a];
-            if (ta > tb)
-                std::swap(ta, tb);
-            enter = std::max(enter, ta);
-            leave = std::min(leave, tb);
-            if (enter > leave)
-                return false;
         }
-        return true;
+        return within & (enter <= leave);
     }
+
+private:
+    // A motion component at most this large moves the segment by less than the smallest
+    // reach within t <= 1; for rays, whose t is unbounded, it is below a 1e-10 share of
+    // any other component that lets a ray meet a plane at all, so its drift stays within
+    // the margins.
+    static constexpr float kStill = 1e-31f;
 };

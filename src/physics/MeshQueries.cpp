@@ -1,5 +1,8 @@
 #include "physics/MeshQueries.h"
 
+#include <cmath>
+#include <limits>
+
 #include "geometry/Polygon.h"
 #include "geometry/PolygonTree.h"
 #include "geometry/SegmentProbe.h"
@@ -81,6 +84,44 @@ bool SweepSphereAgainstListedPoints(const CVertex* vertices, int vertexCount, co
     return hit;
 }
 
+// The scan's answer (the smallest hit fraction below the caller's, the earliest polygon
+// among equal ones) from the polygons near the ray, nearest first. A polygon's hit
+// fraction does not depend on the fraction it is tested against, so each one is tested
+// against the best so far (ties included) and the order can follow the tree; boxes
+// entered only beyond the best hit are skipped.
+bool IntersectRayWithPolygonsInOrder(const CPolygon* polygons, const CVertex* vertices, const CPolygonTree& tree,
+                                     const CSegmentProbe& probe, const CVector& origin, const CVector& direction,
+                                     float& fraction, CVector& hitPoint, CPolygon*& hitPolygon)
+{
+    float best = fraction;
+    int bestIndex = -1;
+    CVector bestPoint;
+    tree.VisitPolygons(
+        probe,
+        [&](int index) {
+            const CPolygon& polygon = polygons[index];
+            if (polygon.enabled == 0)
+                return;
+            // Accepts a hit at exactly the best fraction too: the earlier polygon keeps it.
+            float t = bestIndex < 0 ? best : std::nextafter(best, std::numeric_limits<float>::infinity());
+            CVector point;
+            if (!polygon.IntersectRay(origin, direction, t, vertices, point))
+                return;
+            if (bestIndex < 0 || t < best || index < bestIndex) {
+                best = t;
+                bestIndex = index;
+                bestPoint = point;
+            }
+        },
+        [&]() { return best; });
+    if (bestIndex < 0)
+        return false;
+    fraction = best;
+    hitPoint = bestPoint;
+    hitPolygon = AsHit(polygons[bestIndex]);
+    return true;
+}
+
 }  // namespace
 
 bool SweepSphereAgainstMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices, int vertexCount,
@@ -123,17 +164,14 @@ bool IntersectRayWithMesh(const CPolygon* polygons, int polygonCount, const CVer
                           const CVector& origin, const CVector& direction, float& fraction, CVector& hitPoint,
                           CPolygon*& hitPolygon, const CPolygonTree* tree)
 {
-    CIndexRange tested(nullptr, polygonCount);
     CSegmentProbe probe;
     if (tree != nullptr && tree->CoversPolygons(polygons, polygonCount, vertices) &&
-        MakeRayProbe(origin, direction, fraction, probe)) {
-        const int* found = nullptr;
-        const int count = tree->FindPolygons(probe, found);
-        tested = CIndexRange(found, count);
-    }
+        MakeRayProbe(origin, direction, fraction, probe))
+        return IntersectRayWithPolygonsInOrder(polygons, vertices, *tree, probe, origin, direction, fraction,
+                                               hitPoint, hitPolygon);
     bool hit = false;
-    for (int i = 0; i < tested.Count(); ++i) {
-        const CPolygon& polygon = polygons[tested[i]];
+    for (int i = 0; i < polygonCount; ++i) {
+        const CPolygon& polygon = polygons[i];
         if (polygon.enabled != 0 && polygon.IntersectRay(origin, direction, fraction, vertices, hitPoint)) {
             hitPolygon = AsHit(polygon);
             hit = true;
