@@ -348,6 +348,39 @@ CTally CompareQueries(const CScene& scene, int count, float radius, uint32_t see
     return tally;
 }
 
+// Every kind of answer occurred, so that the comparison covered each of them.
+void ExpectEveryKind(const CTally& tally, int queries, int minPointHits)
+{
+    EXPECT_GT(tally.polygonHits, queries / 10);
+    EXPECT_GT(tally.pointHits, minPointHits);
+    EXPECT_GT(tally.misses, queries / 10);
+}
+
+// One sweep and one ray through the scene and through the scans; returns the scans'
+// answers after checking that the scene gave the same.
+CResult ExpectSweepAsScan(const CScene& scene, const CVector& start, const CVector& move, float radius,
+                          float fraction)
+{
+    CResult expected;
+    expected.fraction = fraction;
+    CResult actual = expected;
+    scene.ScanSweepAll(start, move, radius, expected);
+    scene.Sweep(start, move, radius, actual);
+    EXPECT_TRUE(Same(expected, actual)) << "sweep";
+    return expected;
+}
+
+CResult ExpectRayAsScan(const CScene& scene, const CVector& origin, const CVector& direction, float fraction)
+{
+    CResult expected;
+    expected.fraction = fraction;
+    CResult actual = expected;
+    scene.ScanRayAll(origin, direction, expected);
+    scene.Ray(origin, direction, actual);
+    EXPECT_TRUE(Same(expected, actual)) << "ray";
+    return expected;
+}
+
 class MeshTreeQueriesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -363,10 +396,7 @@ TEST_F(MeshTreeQueriesTest, TheRoomAnswersAsTheScan)
 {
     CMesh room;
     BuildRoomModel(room);
-    const CTally tally = CompareQueries(CMeshScene(room), kQueries, 3.0f, 1);
-    EXPECT_GT(tally.polygonHits, kQueries / 10);
-    EXPECT_GT(tally.pointHits, 20);
-    EXPECT_GT(tally.misses, kQueries / 10);
+    ExpectEveryKind(CompareQueries(CMeshScene(room), kQueries, 3.0f, 1), kQueries, 20);
 }
 
 TEST_F(MeshTreeQueriesTest, ARandomMeshAnswersAsTheScan)
@@ -375,10 +405,7 @@ TEST_F(MeshTreeQueriesTest, ARandomMeshAnswersAsTheScan)
         std::mt19937 random(seed);
         CMesh mesh;
         BuildRandomMesh(mesh, random);
-        const CTally tally = CompareQueries(CMeshScene(mesh), kQueries, 1.0f, seed * 17);
-        EXPECT_GT(tally.polygonHits, kQueries / 10);
-        EXPECT_GT(tally.pointHits, 20);
-        EXPECT_GT(tally.misses, kQueries / 10);
+        ExpectEveryKind(CompareQueries(CMeshScene(mesh), kQueries, 1.0f, seed * 17), kQueries, 20);
     }
 }
 
@@ -388,10 +415,7 @@ TEST_F(MeshTreeQueriesTest, BothPortalMapsAnswerAsTheScan)
     for (Builder build : {&BuildMap1, &BuildMap2}) {
         CPortalMap map;
         build(map);
-        const CTally tally = CompareQueries(CMapScene(map), kQueries, 0.5f, 5);
-        EXPECT_GT(tally.polygonHits, kQueries / 10);
-        EXPECT_GT(tally.pointHits, 5);
-        EXPECT_GT(tally.misses, kQueries / 10);
+        ExpectEveryKind(CompareQueries(CMapScene(map), kQueries, 0.5f, 5), kQueries, 5);
     }
 }
 
@@ -423,18 +447,8 @@ TEST_F(MeshTreeQueriesTest, OddQueriesAnswerAsTheScan)
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CResult expected;
-        expected.fraction = c.fraction;
-        CResult actual = expected;
-        scene.ScanSweepAll(c.start, c.move, c.radius, expected);
-        scene.Sweep(c.start, c.move, c.radius, actual);
-        EXPECT_TRUE(Same(expected, actual));
-        CResult expectedRay;
-        expectedRay.fraction = c.fraction;
-        CResult actualRay = expectedRay;
-        scene.ScanRayAll(c.start, c.move, expectedRay);
-        scene.Ray(c.start, c.move, actualRay);
-        EXPECT_TRUE(Same(expectedRay, actualRay));
+        ExpectSweepAsScan(scene, c.start, c.move, c.radius, c.fraction);
+        ExpectRayAsScan(scene, c.start, c.move, c.fraction);
     }
 }
 
@@ -454,14 +468,7 @@ TEST_F(MeshTreeQueriesTest, APolygonWithoutBoundsIsAlwaysTested)
         line.SetCornerVertex(k, k);
     line.normal = CVector(0, 1, 0);
     mesh.ComputePlanes();
-    const CMeshScene scene(mesh);
-    CResult expected;
-    expected.fraction = 100.0f;
-    CResult actual = expected;
-    scene.ScanRayAll(CVector(1000, 5, 0), CVector(0, -1, 0), expected);
-    scene.Ray(CVector(1000, 5, 0), CVector(0, -1, 0), actual);
-    ASSERT_TRUE(expected.hit);
-    EXPECT_TRUE(Same(expected, actual));
+    EXPECT_TRUE(ExpectRayAsScan(CMeshScene(mesh), CVector(1000, 5, 0), CVector(0, -1, 0), 100.0f).hit);
 }
 
 // A quad with one corner lifted off the plane of the others accepts points over its
@@ -491,21 +498,9 @@ TEST_F(MeshTreeQueriesTest, ANonPlanarPolygonIsBoundedByItsProjection)
     // From just in front of the plane, so that the whole query stays below that x.
     const CVector target = inPlane(-7.9f, -7.9f);
     const CVector start = target.Add(quad.normal.Scale(0.1f));
-    CResult expected;
-    expected.fraction = 0.11f;
-    CResult actual = expected;
-    scene.ScanRayAll(start, quad.normal.Scale(-1), expected);
-    scene.Ray(start, quad.normal.Scale(-1), actual);
-    ASSERT_TRUE(expected.hit);
-    EXPECT_TRUE(Same(expected, actual));
-    CResult expectedSweep;
-    expectedSweep.fraction = 100.0f;
-    CResult actualSweep = expectedSweep;
-    scene.ScanSweepAll(start, quad.normal.Scale(-0.2f), 0.01f, expectedSweep);
-    scene.Sweep(start, quad.normal.Scale(-0.2f), 0.01f, actualSweep);
-    ASSERT_TRUE(expectedSweep.hit);
+    EXPECT_TRUE(ExpectRayAsScan(scene, start, quad.normal.Scale(-1), 0.11f).hit);
+    const CResult expectedSweep = ExpectSweepAsScan(scene, start, quad.normal.Scale(-0.2f), 0.01f, 100.0f);
     EXPECT_EQ(expectedSweep.polygon, &quad);
-    EXPECT_TRUE(Same(expectedSweep, actualSweep));
 }
 
 // Among equal fractions the earlier polygon wins, however the tree groups them: a flat
@@ -524,20 +519,9 @@ TEST_F(MeshTreeQueriesTest, TiesGoToTheEarlierPolygon)
         }
         const CMeshScene scene(grid);
         for (int x = -3; x <= 3; ++x) {
-            CResult expected;
-            expected.fraction = 100.0f;
-            CResult actual = expected;
-            scene.ScanSweepAll(CVector(float(x), 5, 1), CVector(0, -4, 0), 2.0f, expected);
-            scene.Sweep(CVector(float(x), 5, 1), CVector(0, -4, 0), 2.0f, actual);
-            ASSERT_TRUE(expected.hit);
-            EXPECT_TRUE(Same(expected, actual)) << "sweep onto x " << x << (reversed ? ", reversed" : "");
-            CResult expectedRay;
-            expectedRay.fraction = 100.0f;
-            CResult actualRay = expectedRay;
-            scene.ScanRayAll(CVector(float(x), 5, 1), CVector(0, -1, 0), expectedRay);
-            scene.Ray(CVector(float(x), 5, 1), CVector(0, -1, 0), actualRay);
-            ASSERT_TRUE(expectedRay.hit);
-            EXPECT_TRUE(Same(expectedRay, actualRay)) << "ray onto x " << x << (reversed ? ", reversed" : "");
+            SCOPED_TRACE(testing::Message() << "onto x " << x << (reversed ? ", reversed" : ""));
+            EXPECT_TRUE(ExpectSweepAsScan(scene, CVector(float(x), 5, 1), CVector(0, -4, 0), 2.0f, 100.0f).hit);
+            EXPECT_TRUE(ExpectRayAsScan(scene, CVector(float(x), 5, 1), CVector(0, -1, 0), 100.0f).hit);
         }
     }
 }
