@@ -180,6 +180,42 @@ BENCHMARK_CAPTURE(RenderGrid, open64_wall_find_start, GridView{64, GridOpenings:
 BENCHMARK_CAPTURE(RenderGrid, corridor64_along_find_start,
                   GridView{64, GridOpenings::RowCorridors, 2, 130, 90.0f, false});
 
+// Open grids of 10-unit cells seen along the diagonal from the corner cell: from its
+// centre (5, 5), where the view's edges run through rows of lattice corners, and from a
+// generic point. Counters from the traversal's own statistics.
+struct OpenGridView {
+    int size;
+    float x, z;  // eye, at height 5
+};
+
+void TraverseOpenGrid(benchmark::State& state, OpenGridView view)
+{
+    Scene scene;
+    BuildGridMap(scene.map, view.size, view.size, 10.0f, 10.0f);
+    scene.Aim(Camera(CVector(view.x, 5, view.z), 45.0f));
+    scene.Frame();
+    scene.renderer.sectorDraws = 0;
+    for (auto _ : state)
+        scene.Frame();
+    const CTraversalStats& stats = scene.map.GetTraversalStats();
+    const double sectors = double(scene.renderer.sectorDraws) / double(state.iterations());
+    state.counters["sectors drawn"] = benchmark::Counter(sectors);
+    state.counters["walks"] = benchmark::Counter(double(stats.walks));
+    state.counters["walks/sector"] = benchmark::Counter(double(stats.walks) / sectors);
+    state.counters["largest volume"] = benchmark::Counter(double(stats.largestVolumePlanes));
+    state.counters["per sector drawn"] =
+        benchmark::Counter(double(scene.renderer.sectorDraws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK_CAPTURE(TraverseOpenGrid, centre16, OpenGridView{16, 5, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, centre32, OpenGridView{32, 5, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, centre64, OpenGridView{64, 5, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, centre128, OpenGridView{128, 5, 5})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, generic16, OpenGridView{16, 3.71f, 2.93f})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, generic32, OpenGridView{32, 3.71f, 2.93f})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, generic64, OpenGridView{64, 3.71f, 2.93f})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(TraverseOpenGrid, generic128, OpenGridView{128, 3.71f, 2.93f})->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -17,7 +17,6 @@ void CPortalMap::Allocate(int vertexCount_, int sectorCount_, int portalCount_)
     if (sectorCount_ > 0) {
         sectorCount = sectorCount_;
         sectors = new CSector[sectorCount_];
-        visitedSlots = new CIndexNode*[(kMaxMirrorDepth + 1) * static_cast<unsigned int>(sectorCount_)];
     }
     if (portalCount_ > 0) {
         portalCount = portalCount_;
@@ -36,8 +35,7 @@ void CPortalMap::Free()
     delete[] vertices;
     vertices = nullptr;
     vertexCount = 0;
-    delete[] visitedSlots;
-    visitedSlots = nullptr;
+    lastStartSector = -1;
 }
 
 void CPortalMap::Prepare()

@@ -4,6 +4,7 @@
 #include "math/Color.h"
 #include "math/Vector.h"
 #include "portal/MapObject.h"
+#include "portal/TraversalLevel.h"
 #include "portal/TraversalStats.h"
 
 class CFrustum;
@@ -21,9 +22,9 @@ class CPortalMap {
 public:
     // Deepest mirror nesting that is drawn.
     static constexpr unsigned int kMaxMirrorDepth = 8;
-    // Deepest chain of sectors one traversal follows (a guard against degenerate maps
-    // whose portals would lead the walk round in circles).
-    static constexpr int kMaxTraversalDepth = 512;
+    // Sector walks one frame may make, per sector of the map; beyond them every sector
+    // still to be walked is walked once more with its pass's whole view volume.
+    static constexpr int kWalksPerSector = 8;
 
     CPortal* portals = nullptr;     // owned
     int portalCount = 0;
@@ -69,11 +70,6 @@ public:
     // camera into the model-view matrix. Mirrors are drawn during the traversal; then
     // the objects, then the sectors reached, farthest first when backToFront.
     void Render(CRenderer* renderer, const CFrustum& frustum, int startSector, bool backToFront);
-    // Visits sector (nothing for -1): links it into the visit list after parent unless
-    // visited already, then looks through its visible mirrors and then its visible
-    // portals, narrowing frustum at each.
-    void RenderSector(int sector, CRenderer* renderer, const CFrustum& frustum, bool backToFront,
-                      CIndexNode** visited, CIndexNode* parent);
     // What the last frame's traversal did (reset by each Render at mirror depth 0).
     const CTraversalStats& GetTraversalStats() const { return traversalStats; }
 
@@ -83,9 +79,38 @@ private:
     void RenderMirror(const CPortal& mirror, int sector, CRenderer* renderer, const CFrustum& frustum,
                       const CFrustum& through, bool backToFront);
     void DrawObjects(CRenderer* renderer);
+    // The first sector containing eye: the last frame's start sector or one of its
+    // neighbours when the eye lies strictly inside it, otherwise the first in order; -1
+    // for none.
+    int FindStartSector(const CVector& eye);
 
-    // One visited array of sectorCount entries per mirror level, reused every frame.
-    CIndexNode** visitedSlots = nullptr;
-    int traversalDepth = 0;
+    // --- traversal (PortalTraversal.cpp) ---
+    // Walks from start through every portal seen through root, mirrors drawn on the way,
+    // linking the sectors reached into the visit list after head.
+    void Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start, bool backToFront,
+                  CIndexNode* head);
+    // Looks from sector, seen from sector from, through its mirrors and then its portals
+    // with volume; what each portal shows goes to the sector behind it.
+    void WalkSector(CTraversalLevel& level, int sector, const CFrustum& volume, int from, CRenderer* renderer,
+                    bool backToFront);
+    // Walks each view waiting for sector (all of them as one, with root, once the frame's
+    // walks are spent).
+    void WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer, bool backToFront);
+    // Hands sector the view through its portal seen from sector from: merged into a
+    // waiting view on the same portal when their union is convex, dropped when a view
+    // already walked holds it.
+    void Deliver(CTraversalLevel& level, int sector, int portal, int from, const CFrustum& seenWith,
+                 const CVector* window, int windowCount, const CVector* volume, int planeCount, bool inPlane);
+    // True when a view of sector already walked through portal holds all of window.
+    bool WasWalkedWith(CTraversalLevel& level, int sector, int portal, const CVector& eye, const CVector* window,
+                       int windowCount) const;
+    // Sets sector up for the pass the first time it is met: the neighbours it can be seen
+    // through.
+    void TouchSector(CTraversalLevel& level, int sector, const CVector& eye) const;
+    // After sector's first walk: the neighbours it looks into have one sender less.
+    void ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const;
+
+    CTraversalLevel levels[kMaxMirrorDepth + 1];
+    int lastStartSector = -1;
     CTraversalStats traversalStats;
 };

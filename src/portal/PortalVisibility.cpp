@@ -45,7 +45,67 @@ bool EdgeCrossesInside(const CFrustum& frustum, const CVectorNode* p, const CVec
     return true;
 }
 
+// True when the edge from start along edge lies at least partly inside frustum: its start
+// is inside, or it crosses a plane at a point inside the others.
+bool EdgeReachesInside(const CFrustum& frustum, const CVector& start, const CVector& edge)
+{
+    if (IsInsideAll(frustum, start))
+        return true;
+    for (const CVectorNode* p = frustum.planes.head.next; p != &frustum.planes.tail; p = p->next)
+        if (EdgeCrossesInside(frustum, p, start, edge))
+            return true;
+    return false;
+}
+
+// A window point lies on a plane through the eye when its distance from it is within
+// this fraction of its distance from the eye (clipped points are computed, not exact).
+constexpr float kOnPlaneFraction = 1e-5f;
+
+// True when at least two window points lie on the plane through eye with unit normal m.
+bool CarriesWindowEdge(const CVector& eye, const CVector& m, const CVector* window, int windowCount)
+{
+    int on = 0;
+    for (int i = 0; i < windowCount && on < 2; ++i) {
+        const CVector g = window[i].Subtract(eye);
+        const float d = g.Dot(m);
+        if (d * d <= kOnPlaneFraction * kOnPlaneFraction * g.LengthSquared())
+            ++on;
+    }
+    return on >= 2;
+}
+
 } // namespace
+
+int CPortal::BuildWindowVolume(const CFrustum& in, const CVector* window, int windowCount, const CVertex* vertices,
+                               bool intoBack, CVector* planes) const
+{
+    const CVector& eye = in.eye;
+    int count = 0;
+    for (const CVectorNode* m = in.planes.head.next; m != &in.planes.tail && count < kMaxVolumePlanes; m = m->next) {
+        bool cuts = false;
+        for (int k = 0; k < cornerCount && !cuts; ++k)
+            cuts = vertices[vertexIndices[k]].position.Subtract(eye).Dot(m->value) < 0.0f;
+        if (cuts && CarriesWindowEdge(eye, m->value, window, windowCount))
+            planes[count++] = m->value;
+    }
+    if (cornerCount <= 2 || count >= kMaxVolumePlanes)
+        return count;
+    const float d = eye.Subtract(vertices[vertexIndices[0]].position).Dot(normal);
+    if (d == 0.0f) {
+        planes[count++] = intoBack ? normal.Scale(-1.0f) : normal;
+        return count;
+    }
+    const bool front = d > 0.0f;
+    CVector start = vertices[vertexIndices[cornerCount - 1]].position;
+    for (int j = 0; j < cornerCount && count < kMaxVolumePlanes; ++j) {
+        const CVector& end = vertices[vertexIndices[j]].position;
+        const CVector edge = end.Subtract(start);
+        if (EdgeReachesInside(in, start, edge))
+            planes[count++] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+        start = end;
+    }
+    return count;
+}
 
 bool CPortal::ClipToFrustum(const CFrustum& frustum, const CVertex* vertices, const CVector*& points,
                             int& count) const
@@ -83,25 +143,38 @@ bool CPortal::ClipWindow(const CFrustum& frustum, const CVertex* vertices, CVect
     return true;
 }
 
-bool CPortal::IsVisible(const CFrustum& frustum, const CVertex* vertices, int fromSector) const
+bool CPortal::Faces(const CVector& eye, const CVertex* vertices, int fromSector) const
 {
     if (cornerCount < 1)
         return false;
-    const float d = frustum.eye.Subtract(vertices[vertexIndices[0]].position).Dot(normal);
+    const float d = eye.Subtract(vertices[vertexIndices[0]].position).Dot(normal);
     // A mirror is only seen from strictly in front; an opening also from within its plane.
-    bool facing = false;
     if (fromSector == frontSector)
-        facing = d > 0.0f || (d == 0.0f && !mirror);
-    else if (fromSector == backSector)
-        facing = d < 0.0f || (d == 0.0f && !mirror);
-    if (!facing)
-        return false;
+        return d > 0.0f || (d == 0.0f && !mirror);
+    if (fromSector == backSector)
+        return d < 0.0f || (d == 0.0f && !mirror);
+    return false;
+}
 
+bool CPortal::HasCornerInside(const CFrustum& frustum, const CVertex* vertices) const
+{
     if (frustum.planes.IsEmpty())
         return false;
     for (int k = 0; k < cornerCount; ++k)
         if (IsInsideAll(frustum, vertices[vertexIndices[k]].position))
             return true;
+    return false;
+}
+
+bool CPortal::IsVisible(const CFrustum& frustum, const CVertex* vertices, int fromSector) const
+{
+    if (!Faces(frustum.eye, vertices, fromSector))
+        return false;
+
+    if (frustum.planes.IsEmpty())
+        return false;
+    if (HasCornerInside(frustum, vertices))
+        return true;
     if (cornerCount <= 2)
         return false;
 

@@ -95,6 +95,19 @@ bool CSector::Contains(const CVector& point, const CVertex* vertices) const
     return true;
 }
 
+bool CSector::ContainsStrictly(const CVector& point, const CVertex* vertices) const
+{
+    for (int i = 0; i < polygonCount; ++i) {
+        const CPolygon& polygon = polygons[i];
+        if (polygon.cornerCount < 1)
+            return false;
+        const CVector& v0 = vertices[polygon.vertexIndices[0]].position;
+        if (!(point.Subtract(v0).Dot(polygon.normal) > 0.0f))
+            return false;
+    }
+    return true;
+}
+
 void CSector::Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const
 {
     renderer->DrawPolygons(polygons, polygonCount, vertices, nullptr, 255, lightmaps, decalSets, true, lights,

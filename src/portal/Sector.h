@@ -47,6 +47,9 @@ public:
     CPolygon* GetPolygon(int i) const;
     // True when point lies on the inner side of, or on, every polygon's plane.
     bool Contains(const CVector& point, const CVertex* vertices) const;
+    // True when point lies strictly on the inner side of every polygon's plane (false for
+    // a polygon without corners or plane).
+    bool ContainsStrictly(const CVector& point, const CVertex* vertices) const;
     // All polygons in one ordinary DrawPolygons call with lightmaps, decals and lights.
     void Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;
 };

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "math/Vector.h"
+#include "portal/PolygonClipping.h"
+#include "portal/Portal.h"
+
+struct CIndexNode;
+
+// A view into a sector waiting to be walked, or already walked: the window through which
+// it is seen on one of its portals and the view volume through that window.
+struct CTraversalEntry {
+    int portal;      // index into the map's portals
+    int from;        // the sector it was seen from
+    int next;        // next entry of the same sector list, -1 at the end
+    int firstPoint;  // window corners, in CTraversalLevel::points
+    int pointCount;
+    int firstPlane;  // view volume plane normals (not normalised), in CTraversalLevel::planes
+    int planeCount;
+    bool inPlane;    // seen with the eye in the portal's plane: the window has no cone
+};
+
+// Working storage of one traversal pass (one mirror level): per-sector state, the views
+// waiting and walked, and the two queues of sectors. Its containers keep their capacity
+// from pass to pass, so once they have grown to a map's needs a pass allocates nothing.
+class CTraversalLevel {
+public:
+    struct SectorState {
+        unsigned int pass;   // the pass that last set this state up
+        CIndexNode* node;    // the sector's visit-list node; null while not reached
+        int pending;         // first entry waiting to be walked, -1 for none
+        int walked;          // first entry walked, -1 for none
+        int senders;         // neighbours that may still send a view and have not been walked
+        bool processed;      // walked at least once in this pass
+        bool queued;         // in the ready queue
+        bool waiting;        // in the waiting queue
+        bool merged;         // walked with the pass's whole volume once the walk budget ran out
+    };
+
+    // Scratch of one sector walk: the window looked through and its view volume.
+    CVector window[kMaxClipPoints];
+    CVector volume[CPortal::kMaxVolumePlanes + 1];
+    // Scratch of merging two windows.
+    CVector mergeA[kMaxClipPoints];
+    CVector mergeB[kMaxClipPoints];
+    CVector mergePlanes[kMaxClipPoints];
+
+    std::vector<CTraversalEntry> entries;
+    std::vector<CVector> points;
+    std::vector<CVector> planes;
+
+    // Starts a pass over a map of sectorCount sectors: every sector untouched, no entries.
+    void Begin(int sectorCount);
+    // True the first time s is touched in this pass, when its state has just been reset.
+    bool Touch(int s);
+    SectorState& State(int s) { return m_sectors[static_cast<std::size_t>(s)]; }
+
+    // Appends an entry (its window and planes copied) and returns its index.
+    int AddEntry(int portal, int from, const CVector* window, int windowCount, const CVector* volume, int planeCount,
+                 bool inPlane);
+    // Replaces the window and planes of entry e.
+    void ReplaceEntryGeometry(int e, const CVector* window, int windowCount, const CVector* volume, int planeCount);
+
+    // A sector all of whose senders have been walked; walked first.
+    void Ready(int s);
+    // A sector with views that may still get more; walked when nothing is ready.
+    void Wait(int s);
+    // The next sector to walk, ready ones first, in the order they were queued; -1 when
+    // no sector has views waiting.
+    int Next();
+
+private:
+    std::vector<SectorState> m_sectors;
+    std::vector<int> m_ready;
+    std::vector<int> m_waiting;
+    std::size_t m_readyHead = 0;
+    std::size_t m_waitingHead = 0;
+    unsigned int m_pass = 0;
+};
