@@ -56,8 +56,8 @@ public:
     bool BuildFrustum(const CFrustum& in, CFrustum& out, const CVertex* vertices) const;
     // Writes into planes (room for kMaxVolumePlanes) the plane normals, not normalised, of
     // the view volume through window, the part of this portal inside in, and returns their
-    // count: the planes of in that cut the portal and carry an edge of the window, in
-    // their order; then the plane through the eye and each portal edge that reaches into
+    // count: the planes of in that cut the portal and pass a window corner (all that
+    // cut it when windowCount is 0: the window is not known), in their order; then the plane through the eye and each portal edge that reaches into
     // in, once each, starting with the closing edge. With the eye in the portal's plane
     // the edges give no volume; the portal's own plane, facing the back sector when
     // intoBack and the front sector otherwise, takes their place.

@@ -100,7 +100,7 @@ private:
     // waiting view on the same portal when their union is convex, dropped when a view
     // already walked holds it.
     void Deliver(CTraversalLevel& level, int sector, int portal, int from, const CFrustum& seenWith,
-                 const CVector* window, int windowCount, const CVector* volume, int planeCount, bool inPlane);
+                 const CVector* window, int windowCount, const CVector* volume, int planeCount, bool solitary);
     // True when a view of sector already walked through portal holds all of window.
     bool WasWalkedWith(CTraversalLevel& level, int sector, int portal, const CVector& eye, const CVector* window,
                        int windowCount) const;

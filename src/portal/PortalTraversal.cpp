@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
 #include "portal/IndexList.h"
@@ -20,8 +18,9 @@
 
 namespace {
 
-// A window point counts as inside a walked view's plane down to this fraction of its
-// distance from the eye times the plane normal's length.
+// A window point counts as inside a walked view's plane down to this fraction of the
+// size of its coordinates and the eye's, times the plane normal's length (the points
+// carry the rounding of their coordinates).
 constexpr float kInsideWalkedFraction = 1e-5f;
 
 float PortalEyeSide(const CPortal& portal, const CVertex* vertices, const CVector& eye)
@@ -120,22 +119,24 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
                 volume.planes.IsEmpty())
                 continue;
             int windowCount = 0;
-            if (!portal.ClipWindow(volume, vertices, window, windowCount)) {
-                // A degenerate crossing fails the clip; a corner inside still shows the
-                // portal, so it is looked through whole.
+            const bool clipped = portal.ClipWindow(volume, vertices, window, windowCount);
+            if (clipped && IsZeroAreaWindow(window, windowCount))
+                continue;
+            if (!clipped) {
+                // A degenerate crossing fails the clip, but a corner inside still shows the
+                // portal: it is looked through with the volume narrowed as without a
+                // window, and its whole outline stands for the window.
                 if (!portal.HasCornerInside(volume, vertices) || portal.cornerCount > kMaxClipPoints)
                     continue;
                 windowCount = portal.cornerCount;
                 for (int k = 0; k < windowCount; ++k)
                     window[k] = vertices[portal.vertexIndices[k]].position;
             }
-            if (IsZeroAreaWindow(window, windowCount))
-                continue;
             if (portal.mirror) {
                 if (mirrorDepth >= kMaxMirrorDepth)
                     continue;
                 const int planeCount =
-                    portal.BuildWindowVolume(volume, window, windowCount, vertices, false, planes);
+                    portal.BuildWindowVolume(volume, window, clipped ? windowCount : 0, vertices, false, planes);
                 CFrustum through;
                 SetPlanes(through, volume, planes, planeCount);
                 RenderMirror(portal, sector, renderer, volume, through, backToFront);
@@ -146,16 +147,18 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
                 continue;
             traversalStats.AddWindow(index, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
                                      mirrorPlaneNormals);
-            const bool inPlane = PortalEyeSide(portal, vertices, volume.eye) == 0.0f;
-            const int planeCount = portal.BuildWindowVolume(volume, window, windowCount, vertices,
+            // With the eye in the portal's plane, or without a clipped window, the view
+            // has no cone over its window: it is walked on its own.
+            const bool solitary = !clipped || PortalEyeSide(portal, vertices, volume.eye) == 0.0f;
+            const int planeCount = portal.BuildWindowVolume(volume, window, clipped ? windowCount : 0, vertices,
                                                             next == portal.backSector, planes);
-            Deliver(level, next, index, sector, volume, window, windowCount, planes, planeCount, inPlane);
+            Deliver(level, next, index, sector, volume, window, windowCount, planes, planeCount, solitary);
         }
     }
 }
 
 void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int from, const CFrustum& seenWith,
-                         const CVector* window, int windowCount, const CVector* volume, int planeCount, bool inPlane)
+                         const CVector* window, int windowCount, const CVector* volume, int planeCount, bool solitary)
 {
     TouchSector(level, sector, seenWith.eye);
     if (level.State(sector).node == nullptr) {
@@ -174,13 +177,13 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
         return;
 
     bool merged = false;
-    if (!inPlane) {
+    if (!solitary) {
         CVector* mine = level.mergeA;
         CVector* both = level.mergeB;
         CVector* planes = level.mergePlanes;
         for (int e = level.State(sector).pending; e != -1 && !merged; e = level.entries[static_cast<size_t>(e)].next) {
             const CTraversalEntry& entry = level.entries[static_cast<size_t>(e)];
-            if (entry.portal != portal || entry.inPlane)
+            if (entry.portal != portal || entry.solitary)
                 continue;
             for (int i = 0; i < entry.pointCount; ++i)
                 mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)];
@@ -193,7 +196,7 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
         }
     }
     if (!merged) {
-        const int e = level.AddEntry(portal, from, window, windowCount, volume, planeCount, inPlane);
+        const int e = level.AddEntry(portal, from, window, windowCount, volume, planeCount, solitary);
         level.entries[static_cast<size_t>(e)].next = level.State(sector).pending;
         level.State(sector).pending = e;
     }
@@ -209,16 +212,18 @@ bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, int portal, c
 {
     for (int e = level.State(sector).walked; e != -1; e = level.entries[static_cast<size_t>(e)].next) {
         const CTraversalEntry& entry = level.entries[static_cast<size_t>(e)];
-        if (entry.portal != portal || entry.inPlane)
+        if (entry.portal != portal || entry.solitary)
             continue;
         bool inside = true;
+        const float eyeSize = eye.LengthSquared();
         for (int i = 0; i < windowCount && inside; ++i) {
             const CVector g = window[i].Subtract(eye);
+            const float size = eyeSize > window[i].LengthSquared() ? eyeSize : window[i].LengthSquared();
             for (int p = 0; p < entry.planeCount && inside; ++p) {
                 const CVector& m = level.planes[static_cast<size_t>(entry.firstPlane + p)];
                 const float d = g.Dot(m);
-                inside = d >= 0.0f || d * d <= kInsideWalkedFraction * kInsideWalkedFraction * g.LengthSquared() *
-                                                     m.LengthSquared();
+                inside = d >= 0.0f ||
+                         d * d <= kInsideWalkedFraction * kInsideWalkedFraction * (size + 1.0f) * m.LengthSquared();
             }
         }
         if (inside)

@@ -58,20 +58,22 @@ bool EdgeReachesInside(const CFrustum& frustum, const CVector& start, const CVec
 }
 
 // A window point lies on a plane through the eye when its distance from it is within
-// this fraction of its distance from the eye (clipped points are computed, not exact).
-constexpr float kOnPlaneFraction = 1e-5f;
+// this fraction of the size of its coordinates and the eye's: clipped points carry the
+// rounding of their coordinates, however near the eye they are.
+constexpr float kOnPlaneFraction = 1e-4f;
 
-// True when at least two window points lie on the plane through eye with unit normal m.
-bool CarriesWindowEdge(const CVector& eye, const CVector& m, const CVector* window, int windowCount)
+// True when some window point lies on the plane through eye with unit normal m: a plane
+// that passes no window point leaves the whole window strictly inside it.
+bool TouchesWindow(const CVector& eye, const CVector& m, const CVector* window, int windowCount)
 {
-    int on = 0;
-    for (int i = 0; i < windowCount && on < 2; ++i) {
-        const CVector g = window[i].Subtract(eye);
-        const float d = g.Dot(m);
-        if (d * d <= kOnPlaneFraction * kOnPlaneFraction * g.LengthSquared())
-            ++on;
+    const float eyeSize = eye.LengthSquared();
+    for (int i = 0; i < windowCount; ++i) {
+        const float d = window[i].Subtract(eye).Dot(m);
+        const float size = eyeSize > window[i].LengthSquared() ? eyeSize : window[i].LengthSquared();
+        if (d * d <= kOnPlaneFraction * kOnPlaneFraction * (size + 1.0f))
+            return true;
     }
-    return on >= 2;
+    return false;
 }
 
 } // namespace
@@ -85,7 +87,7 @@ int CPortal::BuildWindowVolume(const CFrustum& in, const CVector* window, int wi
         bool cuts = false;
         for (int k = 0; k < cornerCount && !cuts; ++k)
             cuts = vertices[vertexIndices[k]].position.Subtract(eye).Dot(m->value) < 0.0f;
-        if (cuts && CarriesWindowEdge(eye, m->value, window, windowCount))
+        if (cuts && (windowCount == 0 || TouchesWindow(eye, m->value, window, windowCount)))
             planes[count++] = m->value;
     }
     if (cornerCount <= 2 || count >= kMaxVolumePlanes)

@@ -32,9 +32,9 @@ bool CTraversalLevel::Touch(int s)
 }
 
 int CTraversalLevel::AddEntry(int portal, int from, const CVector* window, int windowCount, const CVector* volume,
-                              int planeCount, bool inPlane)
+                              int planeCount, bool solitary)
 {
-    entries.push_back(CTraversalEntry{portal, from, -1, 0, 0, 0, 0, inPlane});
+    entries.push_back(CTraversalEntry{portal, from, -1, 0, 0, 0, 0, solitary});
     const int e = static_cast<int>(entries.size()) - 1;
     ReplaceEntryGeometry(e, window, windowCount, volume, planeCount);
     return e;

@@ -19,7 +19,8 @@ struct CTraversalEntry {
     int pointCount;
     int firstPlane;  // view volume plane normals (not normalised), in CTraversalLevel::planes
     int planeCount;
-    bool inPlane;    // seen with the eye in the portal's plane: the window has no cone
+    bool solitary;   // no cone over the window (the eye in the portal's plane, or no clip):
+                     // walked on its own, never merged
 };
 
 // Working storage of one traversal pass (one mirror level): per-sector state, the views
@@ -59,7 +60,7 @@ public:
 
     // Appends an entry (its window and planes copied) and returns its index.
     int AddEntry(int portal, int from, const CVector* window, int windowCount, const CVector* volume, int planeCount,
-                 bool inPlane);
+                 bool solitary);
     // Replaces the window and planes of entry e.
     void ReplaceEntryGeometry(int e, const CVector* window, int windowCount, const CVector* volume, int planeCount);
 

@@ -9,10 +9,11 @@ namespace {
 
 // Twice the area below this fraction of the squared extent counts as no area.
 constexpr float kZeroAreaFraction = 1e-5f;
-// The hull of two windows may exceed their union by this fraction of its area and still
-// count as their union (the windows' shared edges are computed apart and differ by
-// rounding).
-constexpr double kMergeAreaSlack = 1e-4;
+// The hull of two windows may exceed their union by its perimeter times this fraction of
+// the largest coordinate and still count as their union: corners computed along one
+// plane by different clips lie off it by about a unit in the last place of their
+// coordinates. A gap wider than that is real and keeps the windows apart.
+constexpr double kMergeRounding = 1.2e-7;
 
 struct Point2 {
     double u, v;
@@ -159,7 +160,19 @@ bool MergeWindows(const CVector* a, int aCount, const CVector* b, int bCount, co
     const double hullArea = SignedDoubleArea(hull, hullCount);
     const double unionArea = SignedDoubleArea(pa, aCount) + SignedDoubleArea(pb, bCount) -
                              IntersectionDoubleArea(pa, aCount, pb, bCount);
-    if (hullArea - unionArea > kMergeAreaSlack * hullArea)
+    double perimeter = 0.0;
+    for (int i = 0; i < hullCount; ++i) {
+        const Point2& p = hull[i];
+        const Point2& q = hull[(i + 1) % hullCount];
+        perimeter += std::sqrt((q.u - p.u) * (q.u - p.u) + (q.v - p.v) * (q.v - p.v));
+    }
+    float largest = 0.0f;
+    for (int i = 0; i < aCount; ++i)
+        largest = std::max({largest, std::fabs(a[i].x), std::fabs(a[i].y), std::fabs(a[i].z)});
+    for (int i = 0; i < bCount; ++i)
+        largest = std::max({largest, std::fabs(b[i].x), std::fabs(b[i].y), std::fabs(b[i].z)});
+    // Areas are doubled: so is the slack.
+    if (hullArea - unionArea > 2.0 * kMergeRounding * double(largest) * perimeter)
         return false;
     const float offset = a[0].Dot(planeNormal);
     for (int i = 0; i < hullCount; ++i)

@@ -72,15 +72,19 @@ void SetPortal(CPortal& portal, const int boxVertices[8], BoxFace face, const CV
 
 void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float height, GridOpenings openings)
 {
-    const bool allOpen = openings == GridOpenings::All;
-    auto opensNorth = [&](int c, int r) { return r + 1 < rows && (allOpen || c == 0); };
+    auto isPillar = [&](int c, int r) { return openings == GridOpenings::Pillars && c % 3 == 1 && r % 3 == 1; };
+    auto opensEast = [&](int c, int r) { return c + 1 < columns && !isPillar(c, r) && !isPillar(c + 1, r); };
+    auto opensNorth = [&](int c, int r) {
+        return r + 1 < rows && (openings != GridOpenings::RowCorridors || c == 0) && !isPillar(c, r) &&
+               !isPillar(c, r + 1);
+    };
     const int lattice = (columns + 1) * (rows + 1);
     std::vector<int> eastPortal(std::size_t(columns * rows), -1);
     std::vector<int> northPortal(std::size_t(columns * rows), -1);
     int portalCount = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
-            if (c + 1 < columns)
+            if (opensEast(c, r))
                 eastPortal[std::size_t(r * columns + c)] = portalCount++;
             if (opensNorth(c, r))
                 northPortal[std::size_t(r * columns + c)] = portalCount++;

@@ -13,6 +13,7 @@ class CPortalMap;
 enum class GridOpenings {
     All,           // every inner wall: many paths lead to each cell
     RowCorridors,  // the walls between cells of a row, and between rows only in column 0: one path to each cell
+    Pillars,       // every inner wall but those of the cells (c, r) with c % 3 == 1 and r % 3 == 1: loops round them
 };
 
 // columns x rows box cells of size cellSize x height x cellSize, cell (c, r) spanning

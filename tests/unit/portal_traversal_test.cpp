@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,27 @@ TEST_F(TraversalTest, SectorReachedOnTwoPathsIsDrawnOnce)
     EXPECT_EQ(drawn.back(), 0);
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(TraversalTest, SectorSeenInTwoWaysIsLookedThroughInBoth)
+{
+    // 4 x 4 open cells of 10 units, seen along the diagonal from near the corner: every
+    // cell is in view, most through both openings that face the eye, and the far ones
+    // are reached only through the second view of the cells before them.
+    BuildGridMap(map, 4, 4, 10.0f, 10.0f);
+    CVector axis2(1, 0, 1);
+    axis2.Normalize();
+    CVector axis0(1, 0, -1);
+    axis0.Normalize();
+    RenderFrom(Camera(CVector(3, 5, 4), axis0, CVector(0, 1, 0), axis2));
+    std::vector<int> drawn = recorder.SectorsDrawnAt(0);
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<int> all(16);
+    for (int s = 0; s < 16; ++s)
+        all[size_t(s)] = s;
+    EXPECT_EQ(drawn, all);
+    EXPECT_GT(map.GetTraversalStats().walks, 16);
+    EXPECT_EQ(map.GetTraversalStats().sectorsVisited, 16);
 }
 
 TEST_F(TraversalTest, FacingMirrorsNestToDepth8AndStop)

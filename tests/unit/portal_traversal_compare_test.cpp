@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "PerPathTraversal.h"
+#include "TestPortalMaps.h"
+#include "ViewTrackingRenderer.h"
+#include "geometry/Mesh.h"
+#include "math/ObjectFrame.h"
+#include "portal/Frustum.h"
+#include "portal/PortalMap.h"
+#include "portal/Sector.h"
+
+namespace {
+
+constexpr float kCell = 10.0f;
+constexpr float kHeight = 10.0f;
+// The reference gives up beyond this many walks (from a cell centre it explodes with
+// the grid's size); cameras it cannot finish are not compared.
+constexpr long long kReferenceWalkLimit = 4000;
+
+// Records the sectors drawn outside mirrors.
+class CSectorRecorder : public CViewTrackingRenderer {
+public:
+    explicit CSectorRecorder(const CPortalMap& map) : m_map(map)
+    {
+        for (int s = 0; s < map.sectorCount; ++s)
+            m_index[map.GetSector(s)->polygons] = s;
+    }
+    std::vector<int> drawn;
+
+    void DrawPolygons(const CPolygon* polygons, int, const CVertex*, const CColor*, int, CTexture**, CDecalSet*, bool,
+                      CLightList*, CTexture*, const CObjectFrame*) override
+    {
+        const auto it = m_index.find(polygons);
+        if (it != m_index.end() && m_map.mirrorDepth == 0)
+            drawn.push_back(it->second);
+    }
+
+private:
+    const CPortalMap& m_map;
+    std::map<const CPolygon*, int> m_index;
+};
+
+CObjectFrame Camera(const CVector& eye, float yawDegrees, float pitchDegrees)
+{
+    const float yaw = yawDegrees * 0.017453292f;
+    const float pitch = pitchDegrees * 0.017453292f;
+    CObjectFrame camera;
+    camera.axis2 = CVector(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+    camera.axis0 = CVector(0, 1, 0).Cross(camera.axis2);
+    camera.axis0.Normalize();
+    camera.axis1 = camera.axis2.Cross(camera.axis0);
+    camera.position = eye;
+    return camera;
+}
+
+// The view volume of the portal demo: 45 degrees, or the narrow "Test frustum" one.
+void DemoFrustum(CFrustum& frustum, const CObjectFrame& camera, bool narrow)
+{
+    const float k = narrow ? 3.0f : 1.0f;
+    frustum.ClearPlanes();
+    frustum.eye = camera.position;
+    frustum.direction = camera.axis2;
+    frustum.AddPlane(camera.axis2.Add(camera.axis0.Scale(k)));
+    frustum.AddPlane(camera.axis2.Add(camera.axis1.Scale(k)));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis0.Scale(k)));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis1.Scale(k)));
+}
+
+struct GridCase {
+    const char* name;
+    int size;
+    GridOpenings openings;
+    int cameras;
+};
+
+class TraversalComparisonTest : public ::testing::TestWithParam<GridCase> {};
+
+// Against the per-path traversal on seeded cameras: eyes at cell centres (in line with
+// rows of lattice corners) and at generic points, level and tilted, both view volumes.
+// The sectors drawn are those the per-path traversal reaches through windows that have
+// area: every path also reaches sectors touched by the view only along a line of sight
+// (through a lattice corner, or along an edge), which show on no pixel.
+TEST_P(TraversalComparisonTest, DrawsTheSectorsEveryPathReaches)
+{
+    const GridCase& c = GetParam();
+    CPortalMap map;
+    BuildGridMap(map, c.size, c.size, kCell, kHeight, c.openings);
+    CMesh nothing;
+    map.avatar.mesh = &nothing;
+    map.prop.mesh = &nothing;
+    std::mt19937 random(1234u + unsigned(c.size) * 7u + unsigned(c.openings));
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_int_distribution<int> cell(0, c.size - 1);
+    CFrustum frustum;
+    // Every path; and every path through windows with area.
+    CPerPathTraversal every;
+    CPerPathTraversal seen;
+    int compared = 0;
+    int lineOnly = 0;  // sectors every path reaches only along lines of sight without width
+    for (int i = 0; i < c.cameras; ++i) {
+        const bool centre = i % 2 == 0;
+        const int col = cell(random);
+        const int row = cell(random);
+        const CVector eye = centre ? CVector((float(col) + 0.5f) * kCell, kHeight / 2, (float(row) + 0.5f) * kCell)
+                                   : CVector((float(col) + unit(random)) * kCell, 0.5f + 9.0f * unit(random),
+                                             (float(row) + unit(random)) * kCell);
+        const float yaw = centre && i % 4 == 0 ? 45.0f * float(int(8 * unit(random))) : 360.0f * unit(random);
+        const float pitch = i % 3 == 0 ? 50.0f * unit(random) - 25.0f : 0.0f;
+        const CObjectFrame camera = Camera(eye, yaw, pitch);
+        int start = -1;
+        for (int s = 0; s < map.sectorCount && start == -1; ++s)
+            if (map.GetSector(s)->Contains(eye, map.vertices))
+                start = s;
+        for (const bool narrow : {false, true}) {
+            DemoFrustum(frustum, camera, narrow);
+            if (!every.Run(map, frustum, start, kReferenceWalkLimit) ||
+                !seen.Run(map, frustum, start, kReferenceWalkLimit, true))
+                continue;
+            CSectorRecorder recorder(map);
+            map.avatar.frame = camera;
+            map.prop.frame = camera;
+            recorder.ApplyCameraFrame(&camera);
+            map.Render(&recorder, frustum, -1, true);
+            std::vector<int> drawn = recorder.drawn;
+            const size_t drawnCount = drawn.size();
+            std::sort(drawn.begin(), drawn.end());
+            EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end()) << "a sector drawn twice";
+            const std::vector<int> all = every.DrawnSectors();
+            ASSERT_EQ(drawn, seen.DrawnSectors())
+                << "camera " << i << (narrow ? " narrow" : " wide") << " at " << eye.x << ", " << eye.y << ", "
+                << eye.z << " yaw " << yaw << " pitch " << pitch;
+            EXPECT_TRUE(std::includes(all.begin(), all.end(), drawn.begin(), drawn.end()));
+            lineOnly += int(all.size() - drawn.size());
+            if (c.openings == GridOpenings::All) {
+                // Each cell is seen through at most the two openings that face the eye.
+                EXPECT_LE(map.GetTraversalStats().walks, int(2 * drawnCount)) << "camera " << i;
+            }
+            ++compared;
+        }
+    }
+    // Most cameras are compared: the reference finishes from every generic eye.
+    EXPECT_GE(compared, c.cameras);
+    RecordProperty("compared", compared);
+    RecordProperty("sectors seen only along lines", lineOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, TraversalComparisonTest,
+                         ::testing::Values(GridCase{"Open4", 4, GridOpenings::All, 60},
+                                           GridCase{"Open7", 7, GridOpenings::All, 60},
+                                           GridCase{"Open12", 12, GridOpenings::All, 80},
+                                           GridCase{"Open16", 16, GridOpenings::All, 60},
+                                           GridCase{"Pillars9", 9, GridOpenings::Pillars, 80},
+                                           GridCase{"Pillars13", 13, GridOpenings::Pillars, 80},
+                                           GridCase{"Corridors8", 8, GridOpenings::RowCorridors, 30}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+} // namespace
