@@ -16,6 +16,7 @@
 #include "portal/PortalDemo.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
+#include "portal/TraversalStats.h"
 #include "texture/Texture.h"
 
 namespace {
@@ -100,6 +101,38 @@ INSTANTIATE_TEST_SUITE_P(Portal, PortalKeyTest,
                                            KeyCase{"Q", 'Q', CVector(0, 0, 0), 100},
                                            KeyCase{"E", 'E', CVector(0, 0, 0), 100}),
                          [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+struct OpeningPlaneCase {
+    const char* name;
+    uint32_t frameMs;
+};
+
+class PortalOpeningPlaneTest : public PortalDemoTest, public ::testing::WithParamInterface<OpeningPlaneCase> {};
+
+// Walking +x on map 1 from the start lands exactly in the opening's plane x = 30, the
+// eye inside the opening: both boxes are drawn, sector 1 on the left half of the view.
+TEST_P(PortalOpeningPlaneTest, EyeInTheOpeningSeesBothBoxes)
+{
+    const uint32_t ms = GetParam().frameMs;
+    UseMap(0);
+    m_host.SetKey('A', true);
+    m_host.SetFrameTime(ms);
+    const int frames = 1 + int(2300 / ms);  // 23 units at 0.01 per millisecond
+    RunKeepingMaps(frames, [&] {
+        ASSERT_EQ(m_demo.GetCamera().position.x, 30.0f);
+        const CTraversalStats& stats = m_demo.GetCurrentMap()->GetTraversalStats();
+        EXPECT_EQ(stats.sectorsVisited, 2);
+        for (const int x : {kWidth / 4, 3 * kWidth / 4}) {
+            const CGlTestContext::Pixel pixel = m_gl.ReadPixel(x, kHeight / 2);
+            EXPECT_GT(pixel.r + pixel.g + pixel.b, 30) << "column " << x;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, PortalOpeningPlaneTest,
+                         ::testing::Values(OpeningPlaneCase{"Frames25ms", 25}, OpeningPlaneCase{"Frames50ms", 50},
+                                           OpeningPlaneCase{"Frames100ms", 100}),
+                         [](const ::testing::TestParamInfo<OpeningPlaneCase>& info) { return info.param.name; });
 
 TEST_F(PortalDemoTest, QAndERollOppositeWays)
 {
