@@ -142,6 +142,16 @@ CObjectFrame LookingAlongZ(const CVector& position)
     return Camera(position, CVector(1, 0, 0), CVector(0, 1, 0), CVector(0, 0, 1));
 }
 
+// Level, looking along (1, 0, 1).
+CObjectFrame LookingAlongTheDiagonal(const CVector& position)
+{
+    CVector axis2(1, 0, 1);
+    axis2.Normalize();
+    CVector axis0(1, 0, -1);
+    axis0.Normalize();
+    return Camera(position, axis0, CVector(0, 1, 0), axis2);
+}
+
 // A map, its two objects, a recorder and one rendered frame from a camera.
 class TraversalTest : public ::testing::Test {
 protected:
@@ -241,11 +251,7 @@ TEST_F(TraversalTest, SectorReachedOnTwoPathsIsDrawnOnce)
 {
     // 2 x 2 cells: from cell 0 looking diagonally, cell 3 is seen through cell 1 and cell 2.
     BuildGridMap(map, 2, 2, 4.0f, 4.0f);
-    CVector axis2(1, 0, 1);
-    axis2.Normalize();
-    CVector axis0(1, 0, -1);
-    axis0.Normalize();
-    RenderFrom(Camera(CVector(1, 2, 1), axis0, CVector(0, 1, 0), axis2));
+    RenderFrom(LookingAlongTheDiagonal(CVector(1, 2, 1)));
     std::vector<int> drawn = recorder.SectorsDrawnAt(0);
     ASSERT_EQ(drawn.size(), 4u);
     EXPECT_EQ(drawn.back(), 0);
@@ -259,11 +265,7 @@ TEST_F(TraversalTest, SectorSeenInTwoWaysIsLookedThroughInBoth)
     // cell is in view, most through both openings that face the eye, and the far ones
     // are reached only through the second view of the cells before them.
     BuildGridMap(map, 4, 4, 10.0f, 10.0f);
-    CVector axis2(1, 0, 1);
-    axis2.Normalize();
-    CVector axis0(1, 0, -1);
-    axis0.Normalize();
-    RenderFrom(Camera(CVector(3, 5, 4), axis0, CVector(0, 1, 0), axis2));
+    RenderFrom(LookingAlongTheDiagonal(CVector(3, 5, 4)));
     std::vector<int> drawn = recorder.SectorsDrawnAt(0);
     std::sort(drawn.begin(), drawn.end());
     std::vector<int> all(16);
