@@ -1,19 +1,38 @@
 #include "render/OpenGLRenderer.h"
 
+#include <algorithm>
+
+#include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
 constexpr int kTargetApiType = 1;
-constexpr int kTargetSize = 512;
+// Room for the lit lightmaps of a frame's polygons side by side; the target grows when a
+// larger lightmap is lit, to a power of two on each side that holds it.
+constexpr int kInitialTargetSize = 2048;
+// Largest target in texels that keeps both the sides it had and the ones a new lightmap
+// needs; beyond it the target is sized for the new lightmap alone (a lightmap has at most
+// 4096 x 4096 texels, and the target keeps kInitialTargetSize on a shorter side).
+constexpr long long kMaxKeptTargetTexels = 2LL * 4096 * 4096;
+
+int PowerOfTwoAtLeast(int size)
+{
+    int power = 1;
+    while (power < size && power < kMaxTexelDimension)
+        power *= 2;
+    return power;
+}
 
 }  // namespace
 
-void COpenGLRenderer::CreateFramebuffer()
+void COpenGLRenderer::CreateFramebuffer() { CreateFramebuffer(kInitialTargetSize, kInitialTargetSize); }
+
+void COpenGLRenderer::CreateFramebuffer(int width, int height)
 {
     CTexture& target = g_textureTable.lightmapTarget;
-    target.CreateRenderTarget(kTargetApiType, kTargetSize, kTargetSize);
+    target.CreateRenderTarget(kTargetApiType, width, height);
     framebuffer = 0;
     renderbuffer = 0;
     // The entry points exist exactly when the extension string names framebuffer objects.
@@ -30,6 +49,16 @@ void COpenGLRenderer::CreateFramebuffer()
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
                                      renderbuffer);
         const GLenum status = glCheckFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+        if (status == GL_FRAMEBUFFER_COMPLETE_EXT) {
+            // The gaps between tiles are never drawn into: they stay black, as the
+            // border outside a lightmap of its own would be.
+            glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glPopAttrib();
+        }
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE_EXT)
             ReleaseFramebuffer();
@@ -37,6 +66,35 @@ void COpenGLRenderer::CreateFramebuffer()
         ReleaseFramebuffer();
     }
     renderingToTarget = false;
+    lightTargets.SetSize(target.width, target.height);
+    glState.Forget();
+}
+
+void COpenGLRenderer::ResizeLightTarget(int width, int height)
+{
+    CTexture& target = g_textureTable.lightmapTarget;
+    if (width > kMaxTexelDimension || height > kMaxTexelDimension)
+        return;
+    const int previousWidth = target.width;
+    const int previousHeight = target.height;
+    int newWidth = PowerOfTwoAtLeast(width);
+    int newHeight = PowerOfTwoAtLeast(height);
+    if (static_cast<long long>(std::max(newWidth, previousWidth)) * std::max(newHeight, previousHeight) <=
+        kMaxKeptTargetTexels) {
+        newWidth = std::max(newWidth, previousWidth);
+        newHeight = std::max(newHeight, previousHeight);
+    } else {
+        newWidth = std::max(newWidth, kInitialTargetSize);
+        newHeight = std::max(newHeight, kInitialTargetSize);
+    }
+    ReleaseFramebuffer();
+    target.ReleaseApiTexture(kTargetApiType);
+    CreateFramebuffer(newWidth, newHeight);
+    if (!target.usable) {
+        ReleaseFramebuffer();
+        target.ReleaseApiTexture(kTargetApiType);
+        CreateFramebuffer(previousWidth, previousHeight);
+    }
 }
 
 void COpenGLRenderer::ReleaseFramebuffer()

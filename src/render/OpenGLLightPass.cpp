@@ -19,7 +19,7 @@ constexpr int kLastLevel = 9;
 constexpr int kSpotBlendMode = 4;
 constexpr int kAlphaBlendMode = 1;
 constexpr int kShapeCombineMode = 1;
-// View of the target: at distance 1 a 90-degree square view shows exactly the unit quad.
+// View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
 constexpr double kTargetFieldOfView = 90.0;
 constexpr double kTargetNear = 0.1;
 constexpr double kTargetFar = 1000.0;
@@ -30,14 +30,65 @@ constexpr GLbitfield kTargetAttributeGroups =
 
 }  // namespace
 
-CTexture* COpenGLRenderer::RenderLights(const CPolygon& polygon, const CVertex* vertices, CTexture& stored,
-                                        const CLightList& lights, const CObjectFrame* lightFrame,
-                                        CTexture* lightmap)
+int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
+                                       CTexture** lightmaps, const CLightList& lights,
+                                       const CObjectFrame* lightFrame, ViewPoint& view)
 {
-    if (!(stored.widthF > 0.0f && stored.heightF > 0.0f))
-        return lightmap;
-    const CVector& origin = vertices[polygon.vertexIndices[0]].position;
+    bool drawing = false;
     bool clipPlaneWasEnabled = false;
+    int i = first;
+    for (; i < count && i - first < kLightBatch; ++i) {
+        const CPolygon& polygon = polygons[i];
+        const CLightTile*& tile = batchTiles[i - first];
+        tile = nullptr;
+        CTexture* stored = polygon.lightmapIndex >= 0 ? lightmaps[polygon.lightmapIndex] : nullptr;
+        if (!stored || !polygon.enabled || polygon.cornerCount <= 0 || !polygon.vertexIndices ||
+            !FacesCamera(polygon, vertices, view))
+            continue;
+        if (stored->dirty) {
+            PrepareDynamic(*stored);
+            lightTargets.Forget(stored);
+        }
+        const SpotList spots = CollectSpots(polygon, vertices, *stored, lights, lightFrame);
+        if (spots == SpotList::kNone)
+            continue;
+        bool reused = false;
+        if (spots == SpotList::kSome)
+            tile = lightTargets.Place(stored, stored->width, stored->height, reused);
+        if (!tile && drawing)
+            break;  // full: this batch ends here, the next one starts from an empty target
+        if (!tile) {
+            // Nothing of this batch is in the target yet, and what earlier batches put
+            // there is drawn: start from an empty target, large enough for this lightmap.
+            if (stored->width > lightTargets.Width() || stored->height > lightTargets.Height())
+                ResizeLightTarget(stored->width, stored->height);
+            lightTargets.Reset();
+            if (CollectSpots(polygon, vertices, *stored, lights, lightFrame) == SpotList::kSome)
+                tile = lightTargets.Place(stored, stored->width, stored->height, reused);
+            if (!tile)
+                continue;
+        }
+        if (reused)
+            continue;
+        if (!drawing) {
+            clipPlaneWasEnabled = BeginLightTiles();
+            drawing = true;
+        }
+        DrawLightTile(*tile, *stored);
+    }
+    if (drawing)
+        EndLightTiles(clipPlaneWasEnabled);
+    return i;
+}
+
+COpenGLRenderer::SpotList COpenGLRenderer::CollectSpots(const CPolygon& polygon, const CVertex* vertices,
+                                                        const CTexture& stored, const CLightList& lights,
+                                                        const CObjectFrame* lightFrame)
+{
+    lightTargets.BeginSpots();
+    if (!(stored.widthF > 0.0f && stored.heightF > 0.0f))
+        return SpotList::kNone;
+    const CVector& origin = vertices[polygon.vertexIndices[0]].position;
     for (const CLight* light = lights.head.next; light && light != &lights.tail; light = light->next) {
         if (!(light->intensity > 0.0f) || !light->enabled || light->type != kPointLight)
             continue;
@@ -49,17 +100,26 @@ CTexture* COpenGLRenderer::RenderLights(const CPolygon& polygon, const CVertex* 
         const float dist = position.Subtract(origin).Dot(polygon.normal);
         if (!(dist >= 0.0f && dist < light->radius))
             continue;
-        if (!renderingToTarget)
-            clipPlaneWasEnabled = BeginLightTarget(stored);
-        lightmap = &g_textureTable.lightmapTarget;
-        DrawLightSpot(polygon, stored, *light, position, dist);
+        const float radius = light->radius;
+        CLightSpot spot;
+        spot.size = std::sqrt(radius * radius - dist * dist) * stored.texelsPerUnit / stored.heightF;
+        spot.colour = light->color.Scaled((radius - dist) / radius * light->intensity);
+        polygon.GetLightmapCoords(position, spot.u, spot.v);
+        const float t = dist / radius * kLevelsPerRadius;
+        spot.level = static_cast<int>(t);
+        float fraction = (t - spot.level) * 255.0f;
+        if (fraction > 255.0f)
+            fraction = 255.0f;
+        if (fraction < 0.0f)
+            fraction = 0.0f;
+        spot.fraction = static_cast<uint8_t>(fraction);
+        if (!lightTargets.AddSpot(spot))
+            return SpotList::kFull;
     }
-    if (renderingToTarget)
-        EndLightTarget(clipPlaneWasEnabled);
-    return lightmap;
+    return lightTargets.PendingSpotCount() > 0 ? SpotList::kSome : SpotList::kNone;
 }
 
-bool COpenGLRenderer::BeginLightTarget(CTexture& stored)
+bool COpenGLRenderer::BeginLightTiles()
 {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -73,52 +133,42 @@ bool COpenGLRenderer::BeginLightTarget(CTexture& stored)
     glDisable(GL_DEPTH_TEST);
     glState.BindFramebuffer(framebuffer);
     renderingToTarget = true;
-    ++lightPasses;
-    glViewport(0, 0, stored.width, stored.height);
     glLoadIdentity();
     gluPerspective(kTargetFieldOfView, 1.0, kTargetNear, kTargetFar);
     glMatrixMode(GL_MODELVIEW);
+    return clipPlaneWasEnabled;
+}
+
+void COpenGLRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
+{
+    ++lightPasses;
+    // Clipping to the view volume keeps every spot inside the tile's viewport.
+    glViewport(tile.x, tile.y, tile.width, tile.height);
     glLoadIdentity();
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, 0.0f, 1.0f);
-    // The stored lightmap fills the viewport.
+    // The stored lightmap fills the tile.
     DrawQuad(CColor(255, 255, 255), 255, &stored);
     // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
     glTranslatef(1.0f, -1.0f, 0.0f);
     glScalef(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
     SetBlendMode(kSpotBlendMode);
-    return clipPlaneWasEnabled;
-}
-
-void COpenGLRenderer::DrawLightSpot(const CPolygon& polygon, const CTexture& stored, const CLight& light,
-                                    const CVector& position, float dist)
-{
-    const float radius = light.radius;
-    const float size = std::sqrt(radius * radius - dist * dist) * stored.texelsPerUnit / stored.heightF;
-    const float k = (radius - dist) / radius * light.intensity;
-    const CColor spotColour = light.color.Scaled(k);
-    float u = 0.0f;
-    float v = 0.0f;
-    polygon.GetLightmapCoords(position, u, v);
-    glPushMatrix();
-    glTranslatef(u * stored.widthF / stored.heightF, v, 0.0f);
-    glScalef(size, size, 1.0f);
-    const float t = dist / radius * kLevelsPerRadius;
-    const int level = static_cast<int>(t);
-    float fraction = (t - level) * 255.0f;
-    if (fraction > 255.0f)
-        fraction = 255.0f;
-    if (fraction < 0.0f)
-        fraction = 0.0f;
-    CTexture* second = level < kLastLevel ? g_textureTable.GetLightmapLevel(level + 1) : nullptr;
-    DrawBlendedQuad(spotColour, static_cast<uint8_t>(fraction), g_textureTable.GetLightmapLevel(level), second,
-                    kShapeCombineMode);
-    glPopMatrix();
-}
-
-void COpenGLRenderer::EndLightTarget(bool clipPlaneWasEnabled)
-{
+    const CLightSpot* spots = lightTargets.Spots(tile);
+    for (int i = 0; i < tile.spotCount; ++i) {
+        const CLightSpot& spot = spots[i];
+        glPushMatrix();
+        glTranslatef(spot.u * stored.widthF / stored.heightF, spot.v, 0.0f);
+        glScalef(spot.size, spot.size, 1.0f);
+        CTexture* second = spot.level < kLastLevel ? g_textureTable.GetLightmapLevel(spot.level + 1) : nullptr;
+        DrawBlendedQuad(spot.colour, spot.fraction, g_textureTable.GetLightmapLevel(spot.level), second,
+                        kShapeCombineMode);
+        glPopMatrix();
+    }
     SetBlendMode(kAlphaBlendMode);
+}
+
+void COpenGLRenderer::EndLightTiles(bool clipPlaneWasEnabled)
+{
     glState.BindFramebuffer(0);
     renderingToTarget = false;
     glPopAttrib();

@@ -71,9 +71,17 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
         return;
     // The model-view matrix stays the same for the whole call (the light pass restores it).
     ViewPoint view;
-    for (int i = 0; i < count; ++i)
-        DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lights,
-                    lightmapOverride, lightFrame, view);
+    const bool lightPass = !lightmapOverride && lightmaps && lights && lights->head.next != &lights->tail &&
+                           g_textureTable.lightmapTarget.usable && framebuffer != 0;
+    for (int first = 0; first < count;) {
+        const int end = lightPass ? PrepareLightTiles(polygons, first, count, vertices, lightmaps, *lights,
+                                                      lightFrame, view)
+                                  : count;
+        for (int i = first; i < end; ++i)
+            DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lightmapOverride,
+                        lightPass ? batchTiles[i - first] : nullptr, view);
+        first = end;
+    }
     DisableUnit(1);
     DisableUnit(0);
     SelectUnit(0);
@@ -81,8 +89,7 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
 
 void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
                                   int alpha, CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
-                                  CLightList* lights, CTexture* lightmapOverride,
-                                  const CObjectFrame* lightFrame, ViewPoint& view)
+                                  CTexture* lightmapOverride, const CLightTile* tile, ViewPoint& view)
 {
     if (polygon.cornerCount <= 0 || !polygon.vertexIndices)
         return;
@@ -98,17 +105,21 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
                 lightmap = stored;
         }
     }
-    const bool hasLightmap = lightmap != nullptr;
-
-    if (polygon.enabled && !lightmapOverride && stored && lights && lights->head.next != &lights->tail &&
-        g_textureTable.lightmapTarget.usable && framebuffer != 0 && FacesCamera(polygon, vertices, view))
-        lightmap = RenderLights(polygon, vertices, *stored, *lights, lightFrame, lightmap);
-    if (!hasLightmap)
-        lightmap = nullptr;
+    // The lit copy replaces a lightmap the polygon is drawn with; a decal drawn with its
+    // host's lit copy takes the host's tile.
+    if (tile && lightmap)
+        lightmap = &g_textureTable.lightmapTarget;
+    if (!tile && lightmap && lightmap->renderTarget && stored)
+        tile = decalTile;
+    LightmapMapping mapping;
+    if (tile && lightmap && lightmap->renderTarget && stored)
+        mapping = TileMapping(*tile);
 
     const CDecalSet* set = decalSets && polygon.decalSetIndex >= 0 ? &decalSets[polygon.decalSetIndex] : nullptr;
     if (set && set->IsEmpty())
         set = nullptr;
+    const CLightTile* enclosingDecalTile = decalTile;
+    decalTile = tile;
     if (set && polygon.decalPartner && polygon.enabled && ordinaryPass && !polygon.portalSurface &&
         FacesCamera(polygon, vertices, view)) {
         EnableDepthWrite(false);
@@ -118,37 +129,44 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
         EnableDepthWrite(true);
     }
 
-    if (ordinaryPass && !polygon.enabled)
-        return;
-    if (!ordinaryPass || !polygon.portalSurface)
-        DrawSurface(polygon, vertices, tint, alpha, stored, lightmap);
-
-    if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) && FacesCamera(polygon, vertices, view)) {
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
-        EnableDepthWrite(false);
-        DrawDecals(*set, false, tint, alpha, lightmaps, lightmap);
-        EnableDepthWrite(true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
+    if (!ordinaryPass || polygon.enabled) {
+        if (!ordinaryPass || !polygon.portalSurface)
+            DrawSurface(polygon, vertices, tint, alpha, lightmap, mapping);
+        if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) &&
+            FacesCamera(polygon, vertices, view)) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            EnableDepthWrite(false);
+            DrawDecals(*set, false, tint, alpha, lightmaps, lightmap);
+            EnableDepthWrite(true);
+            glDisable(GL_POLYGON_OFFSET_FILL);
+        }
     }
+    decalTile = enclosingDecalTile;
+}
+
+COpenGLRenderer::LightmapMapping COpenGLRenderer::TileMapping(const CLightTile& tile)
+{
+    const CTexture& target = g_textureTable.lightmapTarget;
+    LightmapMapping mapping;
+    mapping.scaleU = static_cast<float>(tile.width) / target.widthF;
+    mapping.scaleV = static_cast<float>(tile.height) / target.heightF;
+    mapping.offsetU = static_cast<float>(tile.x) / target.widthF;
+    mapping.offsetV = static_cast<float>(tile.y) / target.heightF;
+    return mapping;
 }
 
 void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
-                                  int alpha, const CTexture* stored, CTexture* lightmap)
+                                  int alpha, CTexture* lightmap, const LightmapMapping& mapping)
 {
     const bool hasTexture = Prepare(polygon.texture);
     const bool hasLightmap = lightmap != nullptr;
-    const bool targetMatrix = hasLightmap && lightmap->renderTarget && stored;
-    const int lightmapUnit = hasTexture ? 1 : 0;
 
     if (hasTexture && hasLightmap) {
         BindUnit(0, *polygon.texture, GL_REPEAT);
         (polygon.texture->format == kAlphaTextureFormat ? kAlphaTextureCombine : kTextureCombine).Apply(glState, 0);
-        if (BindUnit(1, *lightmap, GL_CLAMP)) {
-            if (targetMatrix)
-                SetTargetTextureMatrix(*stored, *lightmap);
+        if (BindUnit(1, *lightmap, GL_CLAMP))
             kLightmapCombine.Apply(glState, 1);
-        }
         DisableUnit(2);
     } else if (hasTexture) {
         BindUnit(0, *polygon.texture, GL_REPEAT);
@@ -157,8 +175,6 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
         DisableUnit(1);
     } else if (hasLightmap) {
         BindUnit(0, *lightmap, GL_CLAMP);
-        if (targetMatrix)
-            SetTargetTextureMatrix(*stored, *lightmap);
         glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         DisableUnit(2);
         DisableUnit(1);
@@ -168,14 +184,11 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
         DisableUnit(0);
     }
 
-    EmitCorners(polygon, vertices, tint, alpha, hasTexture, hasLightmap);
-
-    if (targetMatrix)
-        ResetTextureMatrix(lightmapUnit);
+    EmitCorners(polygon, vertices, tint, alpha, hasTexture, hasLightmap, mapping);
 }
 
 void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
-                                  int alpha, bool hasTexture, bool hasLightmap)
+                                  int alpha, bool hasTexture, bool hasLightmap, const LightmapMapping& mapping)
 {
     const bool tinted = tint && !IsWhite(*tint);
     const int alphaByte = alpha & 0xFF;
@@ -197,7 +210,8 @@ void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertic
         if (sendTexCoords)
             TexCoord(0, polygon.texCoords[i].u, polygon.texCoords[i].v);
         if (sendLightmapCoords)
-            TexCoord(lightmapUnit, polygon.lightmapCoords[i].u, polygon.lightmapCoords[i].v);
+            TexCoord(lightmapUnit, polygon.lightmapCoords[i].u * mapping.scaleU + mapping.offsetU,
+                     polygon.lightmapCoords[i].v * mapping.scaleV + mapping.offsetV);
         glVertex3f(vertex.position.x, vertex.position.y, vertex.position.z);
     }
     glEnd();

@@ -79,7 +79,6 @@ void COpenGLRenderer::Initialize(CGlSurface* surface)
 
     FetchEntryPoints();
     CreateFramebuffer();
-    glState.Forget();
 }
 
 void COpenGLRenderer::FetchEntryPoints()
@@ -128,6 +127,7 @@ void COpenGLRenderer::Clear(uint32_t rgb)
     const float blue = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
     glClearColor(red, green, blue, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    lightTargets.Reset();
     // A frame starts here: whatever changed GL state outside the renderer since the last
     // frame (texture uploads elsewhere, tools drawing over the frame) is forgotten.
     glState.Forget();

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include "render/GlStateCache.h"
+#include "render/LightTargets.h"
 #include "render/Renderer.h"
 
 class CLight;
@@ -27,7 +28,7 @@ public:
     bool frontFaceClockwise = true;
     // True only while the light pass draws into the render target.
     bool renderingToTarget = false;
-    // Light passes begun into the render target since construction.
+    // Lit lightmaps drawn into the render target since construction.
     long lightPasses = 0;
     GLuint framebuffer = 0;    // 0 = none
     GLuint renderbuffer = 0;   // depth buffer of framebuffer; 0 = none
@@ -50,6 +51,8 @@ public:
     // texture-unit call of the drawing operations goes through it and is skipped when it
     // changes nothing. Forgotten at Initialize and at every Clear.
     CGlStateCache glState{glActiveTextureARB, glBindFramebufferEXT};
+    // Placement of the lit lightmaps in the render target (g_textureTable.lightmapTarget).
+    CLightTargets lightTargets;
 
     COpenGLRenderer();
     COpenGLRenderer(const COpenGLRenderer&) = delete;
@@ -144,37 +147,61 @@ private:
         CVector position;
     };
 
-    // One polygon of DrawPolygons with its passes.
+    // Scale and offset from a polygon's lightmap coordinates to those of the lightmap it is
+    // drawn with: the identity, or into a tile of the render target.
+    struct LightmapMapping {
+        float scaleU = 1.0f;
+        float scaleV = 1.0f;
+        float offsetU = 0.0f;
+        float offsetV = 0.0f;
+    };
+    // Whether a polygon's lights gave spots (kFull: the spot storage ran out).
+    enum class SpotList { kNone, kSome, kFull };
+    // Polygons whose lit lightmaps one PrepareLightTiles call places.
+    static constexpr int kLightBatch = CLightTargets::kMaxTiles;
+
+    // One polygon of DrawPolygons with its passes; tile holds its lit lightmap or is null.
     void DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
-                     CTexture* lightmapOverride, const CObjectFrame* lightFrame, ViewPoint& view);
-    // Texture units, corners and texture-matrix reset of one polygon (no passes); stored is
-    // the polygon's entry of the lightmaps array (null without one), lightmap the one applied.
+                     CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass, CTexture* lightmapOverride,
+                     const CLightTile* tile, ViewPoint& view);
+    // Texture units and corners of one polygon (no passes); mapping takes its lightmap
+    // coordinates to those of lightmap, the one applied.
     void DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     const CTexture* stored, CTexture* lightmap);
+                     CTexture* lightmap, const LightmapMapping& mapping);
     // Begin to end: colour, coordinates and position of every corner.
     void EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     bool hasTexture, bool hasLightmap);
-    // The stored lightmap copied into the render target with a spot for every light in
-    // range; returns the render target when it was drawn into, else lightmap.
-    CTexture* RenderLights(const CPolygon& polygon, const CVertex* vertices, CTexture& stored,
-                           const CLightList& lights, const CObjectFrame* lightFrame, CTexture* lightmap);
-    // Saves matrices and state, binds the framebuffer and copies stored into the target;
-    // returns whether clip plane 0 was enabled.
-    bool BeginLightTarget(CTexture& stored);
-    void DrawLightSpot(const CPolygon& polygon, const CTexture& stored, const CLight& light,
-                       const CVector& position, float dist);
-    void EndLightTarget(bool clipPlaneWasEnabled);
+                     bool hasTexture, bool hasLightmap, const LightmapMapping& mapping);
+    // The light pass of polygons first to count - 1, up to kLightBatch of them, in one
+    // framebuffer bind: each facing polygon with a lightmap and lights in range gets a
+    // tile (batchTiles[i - first], null for none) holding its stored lightmap with the
+    // spots, drawn unless the same tile exists from earlier in the frame. Returns the
+    // polygon after the last one handled, earlier than count when the target is full.
+    int PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
+                          CTexture** lightmaps, const CLightList& lights, const CObjectFrame* lightFrame,
+                          ViewPoint& view);
+    // The spots of polygon's lights in range, as the target's pending spot list.
+    SpotList CollectSpots(const CPolygon& polygon, const CVertex* vertices, const CTexture& stored,
+                          const CLightList& lights, const CObjectFrame* lightFrame);
+    // Saves matrices and state and binds the framebuffer; returns whether clip plane 0
+    // was enabled.
+    bool BeginLightTiles();
+    // The stored lightmap copied into tile, then its spots added.
+    void DrawLightTile(const CLightTile& tile, CTexture& stored);
+    void EndLightTiles(bool clipPlaneWasEnabled);
+    // Lightmap coordinates into tile of the render target.
+    static LightmapMapping TileMapping(const CLightTile& tile);
     // The copies (last to first) or the host's own decals (first to last) of set.
     void DrawDecals(const CDecalSet& set, bool copies, const CColor* tint, int alpha, CTexture** lightmaps,
                     CTexture* lightmap);
     // True when the camera of GetViewFrame lies in front of polygon's plane.
     bool FacesCamera(const CPolygon& polygon, const CVertex* vertices, ViewPoint& view);
-    // Scales the selected unit's texture coordinates from stored's size to lightmap's.
-    static void SetTargetTextureMatrix(const CTexture& stored, const CTexture& lightmap);
-    void ResetTextureMatrix(int unit);
-
+    // The render target at its first size, or width x height texels, cleared to black,
+    // with its framebuffer; the light targets take its size.
     void CreateFramebuffer();
+    void CreateFramebuffer(int width, int height);
+    // Makes the render target hold a width x height lightmap; when that cannot be done
+    // the target keeps its size.
+    void ResizeLightTarget(int width, int height);
     // Deletes the framebuffer objects and marks the render target unusable.
     void ReleaseFramebuffer();
     void DeleteFramebufferObjects();
@@ -198,6 +225,11 @@ private:
     void PrepareDynamic(CTexture& texture);
     // Tells the state cache what an upload of texture changed.
     void ForgetUpload(const CTexture& texture);
+
+    // Lit lightmaps of the polygons of the current PrepareLightTiles batch.
+    const CLightTile* batchTiles[kLightBatch] = {};
+    // The tile of the polygon whose decals are being drawn (they take its lit lightmap).
+    const CLightTile* decalTile = nullptr;
 };
 
 extern COpenGLRenderer g_openGLRenderer;

@@ -51,20 +51,3 @@ void COpenGLRenderer::ForgetUpload(const CTexture& texture)
     glState.ForgetUnitState();
     glState.ForgetTexture(texture.glTexture);
 }
-
-void COpenGLRenderer::SetTargetTextureMatrix(const CTexture& stored, const CTexture& lightmap)
-{
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glScalef(stored.widthF / lightmap.widthF, stored.heightF / lightmap.heightF, 1.0f);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void COpenGLRenderer::ResetTextureMatrix(int unit)
-{
-    if (!SelectUnit(unit))
-        return;
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-}

@@ -22,7 +22,6 @@ namespace {
 // kLevelAlpha[i], so that a spot is a square of the quad's full size whose colour tells
 // which levels it was drawn with and at which fraction; the stored lightmap is black, so
 // the spot's colour is what was added.
-constexpr int kTargetSize = 512;
 constexpr float kTexelsPerUnit = 8.0f;
 constexpr int kLevelAlpha[10] = {250, 230, 210, 190, 170, 150, 130, 110, 90, 70};
 // Texels of a spot's square that are brighter than this count as lit.
@@ -78,16 +77,18 @@ protected:
             g_textureTable.lightmapLevels[i] = savedLevels[i];
     }
 
-    // The target's texels (RGB, bottom row first).
+    // The target's texels (RGB, bottom row first); the first lit lightmap of a frame is at
+    // its lower-left corner.
     std::vector<uint8_t> ReadTarget() const
     {
-        std::vector<uint8_t> texels(kTargetSize * kTargetSize * 3);
+        std::vector<uint8_t> texels(static_cast<size_t>(TargetWidth()) * g_textureTable.lightmapTarget.height * 3);
         glBindTexture(GL_TEXTURE_2D, g_textureTable.lightmapTarget.glTexture);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
         glBindTexture(GL_TEXTURE_2D, 0);
         return texels;
     }
+    static int TargetWidth() { return g_textureTable.lightmapTarget.width; }
 };
 
 TEST_P(LightSpotTest, CentreSizeAndLevelsFollowTheLightsDistance)
@@ -117,6 +118,7 @@ TEST_P(LightSpotTest, CentreSizeAndLevelsFollowTheLightsDistance)
                                nullptr, &frame);
 
     const std::vector<uint8_t> target = ReadTarget();
+    const int kTargetSize = TargetWidth();
     int minX = kTargetSize, maxX = -1, minY = kTargetSize, maxY = -1;
     for (int y = 0; y < lightmap.height; ++y)
         for (int x = 0; x < lightmap.width; ++x)

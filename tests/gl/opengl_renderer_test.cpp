@@ -135,8 +135,9 @@ TEST(OpenGLRendererTest, FindsEveryExtensionEntryPointAndACompleteFramebuffer)
     EXPECT_NE(r.framebuffer, 0u);
     EXPECT_NE(r.renderbuffer, 0u);
     EXPECT_TRUE(g_textureTable.lightmapTarget.usable);
-    EXPECT_EQ(g_textureTable.lightmapTarget.width, 512);
-    EXPECT_EQ(g_textureTable.lightmapTarget.height, 512);
+    // Room for many lit lightmaps side by side.
+    EXPECT_EQ(g_textureTable.lightmapTarget.width, 2048);
+    EXPECT_EQ(g_textureTable.lightmapTarget.height, 2048);
     GLint bound = -1;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
     EXPECT_EQ(bound, 0);
