@@ -173,20 +173,29 @@ public:
 
     void PrintTable() const
     {
-        const auto empty = m_rows.find(kEmptyFrame);
-        const auto quad = m_rows.find(kQuadFrame);
-        if (empty == m_rows.end() || quad == m_rows.end())
+        const Row* empty = Find(kEmptyFrame);
+        const Row* quad = Find(kQuadFrame);
+        if (!empty || !quad)
             return;
         std::printf("\n%-30s %10s %9s %9s %11s %12s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds", "allocations");
         for (const std::string& name : m_order) {
             const Row& row = m_rows.at(name);
             std::printf("%-30s %10.3f %9.2f %9.2f %11.1f %12.1f\n", name.c_str(), row.seconds * 1000.0,
-                        row.seconds / empty->second.seconds, row.seconds / quad->second.seconds, row.binds,
+                        row.seconds / empty->seconds, row.seconds / quad->seconds, row.binds,
                         row.allocations);
         }
     }
 
 private:
+    // The row of the benchmark named prefix (with its arguments after it), or null.
+    const Row* Find(const std::string& prefix) const
+    {
+        for (const auto& entry : m_rows)
+            if (entry.first.compare(0, prefix.size(), prefix) == 0)
+                return &entry.second;
+        return nullptr;
+    }
+
     std::map<std::string, Row> m_rows;
     std::vector<std::string> m_order;
 };
