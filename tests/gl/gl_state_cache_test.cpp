@@ -9,6 +9,7 @@
 
 #include "GlTestContext.h"
 #include "SolidTexture.h"
+#include "TestLights.h"
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "math/ObjectFrame.h"
@@ -352,13 +353,7 @@ TEST_P(DrawSequenceTest, WhatTheFirstPolygonLeftDoesNotShowOnTheSecond)
     MakeSquare(1, c.secondTexture == 1 ? &first : c.secondTexture == 2 ? &second : nullptr, c.secondLightmap);
     if (c.firstDecal)
         AddDecal();
-    CLight& light = *lights.AddLight(true);
-    light.position = CVector(1.6f, 0.0f, -0.5f);
-    light.radius = 1.5f;
-    light.color = CColor(255, 255, 255);
-    light.intensity = 1.0f;
-    light.enabled = 1;
-    light.type = 1;
+    AddWhitePointLight(lights, CVector(1.6f, 0.0f, -0.5f), 1.5f);
 
     Draw(1, 1);
     const std::vector<CGlTestContext::Pixel> alone = SecondSquarePixels();

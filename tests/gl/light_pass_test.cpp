@@ -5,6 +5,7 @@
 
 #include "GlTestContext.h"
 #include "ReferenceImage.h"
+#include "TestLights.h"
 #include "TestPolygon.h"
 #include "math/ObjectFrame.h"
 #include "geometry/LightList.h"
@@ -39,17 +40,7 @@ protected:
         gl.SetCamera(camera);
     }
 
-    CLight& AddLight(const CVector& position, float radius)
-    {
-        CLight& light = *lights.AddLight(true);
-        light.position = position;
-        light.radius = radius;
-        light.color = CColor(255, 255, 255);
-        light.intensity = 1.0f;
-        light.enabled = 1;
-        light.type = 1;
-        return light;
-    }
+    CLight& AddLight(const CVector& position, float radius) { return AddWhitePointLight(lights, position, radius); }
 
     void Draw(CLightList* lightList, const CObjectFrame* lightFrame = nullptr)
     {

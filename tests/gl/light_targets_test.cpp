@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GlTestContext.h"
+#include "TestLights.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
@@ -20,18 +21,6 @@ const CColor kBase(40, 40, 40);
 // Brighter than the base by more than this counts as lit.
 constexpr int kLitMargin = 40;
 constexpr int kBaseTolerance = 3;
-
-CLight& AddLight(CLightList& lights, const CVector& position, float radius)
-{
-    CLight& light = *lights.AddLight(true);
-    light.position = position;
-    light.radius = radius;
-    light.color = CColor(255, 255, 255);
-    light.intensity = 1.0f;
-    light.enabled = 1;
-    light.type = 1;
-    return light;
-}
 
 // Walls at z = 0 facing a camera on the -z side, each with its own lightmap, in one
 // vertex array so that one DrawPolygons call draws them all.
@@ -117,7 +106,7 @@ TEST_P(LargeLightmapTest, KeepsPaintedContentAndGetsTheLightsSpot)
     walls.polygons[0].GetLightmapCoords(painted, u, v);
     walls.polygons[0].AddLightmapSpot(u, v, c.height / 4, CColor(200, 200, 200), walls.lightmaps.data());
     CLightList lights;
-    AddLight(lights, lit.Add(CVector(0.0f, 0.0f, -0.2f)), c.height / 4);
+    AddWhitePointLight(lights, lit.Add(CVector(0.0f, 0.0f, -0.2f)), c.height / 4);
 
     const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -c.width / 2 - 1.0f));
     auto brightness = [&](const CVector& point) {
@@ -170,7 +159,7 @@ protected:
             ASSERT_EQ(walls.lightmaps[i]->width, 512);
             ASSERT_EQ(walls.lightmaps[i]->height, 512);
             // Each wall's light sits at a different height, so no two walls look alike.
-            AddLight(lights, CVector(342.0f - 62.0f * i, -15.0f + 3.0f * i, -0.5f), 20.0f);
+            AddWhitePointLight(lights, CVector(342.0f - 62.0f * i, -15.0f + 3.0f * i, -0.5f), 20.0f);
         }
     }
 
