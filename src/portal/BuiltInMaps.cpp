@@ -1,11 +1,7 @@
 #include "portal/BuiltInMaps.h"
 
-#include "geometry/Polygon.h"
-#include "geometry/Vertex.h"
-#include "portal/Portal.h"
-#include "portal/PortalMap.h"
-#include "portal/Sector.h"
-#include "texture/TextureTable.h"
+#include "portal/MapBuilder.h"
+#include "portal/MapDescription.h"
 
 namespace {
 
@@ -63,8 +59,9 @@ constexpr int CountOf(const T (&)[N])
     return N;
 }
 
-// Alpha of the translucent mirror surfaces.
-constexpr uint8_t kMirrorSurfaceAlpha = 64;
+// Alpha of the translucent mirror surfaces and of everything else.
+constexpr int kMirrorSurfaceAlpha = 64;
+constexpr int kOpaqueAlpha = 255;
 // The two lights every map starts with.
 constexpr float kLightRadius = 40.0f;
 constexpr float kLightIntensity = 1.0f;
@@ -183,90 +180,85 @@ const PortalRecord kMap2Portals[] = {
 const MapRecord kMap2 = {kMap2Vertices, CountOf(kMap2Vertices), kMap2Sectors, CountOf(kMap2Sectors),
                          kMap2Portals,  CountOf(kMap2Portals),  4.0f};
 
-void BuildPolygon(CPolygon& polygon, const PolygonRecord& record)
+CMapDescription::Role DescribedRole(Role role)
 {
-    polygon.Allocate(record.cornerCount, g_textureTable.Find(record.texture));
-    for (int k = 0; k < record.cornerCount; ++k) {
-        const CornerRecord& corner = record.corners[k];
-        polygon.SetCorner(k, corner.vertex, corner.u, corner.v);
-    }
-    if (record.role == Role::Opening) {
-        polygon.enabled = 0;
-    } else if (record.role == Role::MirrorSurface) {
-        polygon.portalSurface = 1;
-        polygon.alpha = kMirrorSurfaceAlpha;
+    switch (role) {
+    case Role::Opening:
+        return CMapDescription::Role::Opening;
+    case Role::MirrorSurface:
+        return CMapDescription::Role::MirrorSurface;
+    default:
+        return CMapDescription::Role::Wall;
     }
 }
 
-void BuildSector(CSector& sector, const SectorRecord& record)
+void DescribeSector(CMapDescription::Sector& sector, const SectorRecord& record)
 {
-    sector.Allocate(record.polygonCount, record.portalCount, record.polygonCount, true);
-    for (int i = 0; i < record.polygonCount; ++i)
-        BuildPolygon(*sector.GetPolygon(i), record.polygons[i]);
-    for (int i = 0; i < record.portalCount; ++i)
-        sector.portalIndices[i] = record.portals[i];
+    sector.polygons.resize(static_cast<size_t>(record.polygonCount));
+    for (int i = 0; i < record.polygonCount; ++i) {
+        const PolygonRecord& from = record.polygons[i];
+        CMapDescription::Polygon& polygon = sector.polygons[static_cast<size_t>(i)];
+        polygon.texture = from.texture;
+        polygon.role = DescribedRole(from.role);
+        polygon.alpha = from.role == Role::MirrorSurface ? kMirrorSurfaceAlpha : kOpaqueAlpha;
+        for (int k = 0; k < from.cornerCount; ++k)
+            polygon.corners.push_back({from.corners[k].vertex, from.corners[k].u, from.corners[k].v});
+    }
+    sector.portals.assign(record.portals, record.portals + record.portalCount);
 }
 
-void BuildPortal(CPortalMap& map, CPortal& portal, const PortalRecord& record)
+void DescribePortal(CMapDescription::Portal& portal, const PortalRecord& record)
 {
-    portal.Allocate(record.cornerCount);
-    for (int k = 0; k < record.cornerCount; ++k)
-        portal.vertexIndices[k] = record.corners[k];
+    portal.corners.assign(record.corners, record.corners + record.cornerCount);
     portal.frontSector = record.frontSector;
     portal.backSector = record.backSector;
     portal.mirror = record.mirror;
-    if (record.surfacePolygon != -1)
-        portal.surface = map.GetSector(record.frontSector)->GetPolygon(record.surfacePolygon);
+    portal.surfacePolygon = record.surfacePolygon;
 }
 
-void BuildLightmaps(CPortalMap& map, float texelsPerUnit)
+void Describe(CMapDescription& description, const MapRecord& record)
 {
-    for (int s = 0; s < map.sectorCount; ++s) {
-        CSector& sector = *map.GetSector(s);
-        for (int i = 0; i < sector.polygonCount; ++i) {
-            CPolygon& polygon = *sector.GetPolygon(i);
-            if (!polygon.enabled)
-                continue;
-            polygon.lightmapIndex = i;
-            polygon.BuildLightmap(map.vertices, sector.lightmaps, texelsPerUnit);
-            polygon.FillLightmap(CColor(0, 0, 0), sector.lightmaps);
-        }
-    }
-}
-
-void AddLights(CPortalMap& map)
-{
-    for (int i = 0; i < 2; ++i) {
-        CLight* light = map.lights.AddLight(true);
-        light->color = CColor(255, 255, 255);
-        light->intensity = kLightIntensity;
-        light->radius = kLightRadius;
-        light->type = kPointLight;
-        light->enabled = 1;
-        // Moved by the demo every frame; the origin until then.
-        light->position = CVector(0.0f, 0.0f, 0.0f);
-    }
-}
-
-void BuildMap(CPortalMap& map, const MapRecord& record)
-{
-    map.Allocate(record.vertexCount, record.sectorCount, record.portalCount);
+    description = CMapDescription();
     for (int i = 0; i < record.vertexCount; ++i) {
         const VertexRecord& v = record.vertices[i];
-        map.vertices[i].position = CVector(v.x, v.y, v.z);
+        description.vertices.push_back(CVector(v.x, v.y, v.z));
     }
+    description.vertexLines.assign(static_cast<size_t>(record.vertexCount), 0);
+    description.sectors.resize(static_cast<size_t>(record.sectorCount));
     for (int s = 0; s < record.sectorCount; ++s)
-        BuildSector(*map.GetSector(s), record.sectors[s]);
+        DescribeSector(description.sectors[static_cast<size_t>(s)], record.sectors[s]);
+    description.portals.resize(static_cast<size_t>(record.portalCount));
     for (int p = 0; p < record.portalCount; ++p)
-        BuildPortal(map, map.portals[p], record.portals[p]);
-    map.Prepare();
-    BuildLightmaps(map, record.texelsPerUnit);
-    map.SetAmbientColor(CColor(0, 0, 0));
-    AddLights(map);
+        DescribePortal(description.portals[static_cast<size_t>(p)], record.portals[p]);
+    description.texelsPerUnit = record.texelsPerUnit;
+    description.ambientColor = CColor(0, 0, 0);
+    // Two white point lights; the demo moves them every frame, the origin until then.
+    CMapDescription::Light light;
+    light.color = CColor(255, 255, 255);
+    light.intensity = kLightIntensity;
+    light.radius = kLightRadius;
+    light.type = kPointLight;
+    light.enabled = true;
+    light.position = CVector(0.0f, 0.0f, 0.0f);
+    description.lights.assign(2, light);
 }
 
 } // namespace
 
-void BuildMap1(CPortalMap& map) { BuildMap(map, kMap1); }
+void DescribeMap1(CMapDescription& description) { Describe(description, kMap1); }
 
-void BuildMap2(CPortalMap& map) { BuildMap(map, kMap2); }
+void DescribeMap2(CMapDescription& description) { Describe(description, kMap2); }
+
+void BuildMap1(CPortalMap& map)
+{
+    CMapDescription description;
+    DescribeMap1(description);
+    BuildPortalMap(map, description);
+}
+
+void BuildMap2(CPortalMap& map)
+{
+    CMapDescription description;
+    DescribeMap2(description);
+    BuildPortalMap(map, description);
+}
