@@ -1,6 +1,8 @@
 #include "portal/PortalDemo.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "demo/DemoHost.h"
 #include "demo/OverlayRecord.h"
@@ -8,6 +10,8 @@
 #include "geometry/LightList.h"
 #include "physics/BallMotion.h"
 #include "portal/BuiltInMaps.h"
+#include "portal/MapDescription.h"
+#include "portal/MapFileLoader.h"
 #include "portal/MapSphereQuery.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
@@ -88,6 +92,11 @@ const CColor kDepthColours[] = {CColor(0, 255, 0), CColor(0, 255, 255), CColor(2
                                 CColor(255, 0, 0)};
 constexpr int kDepthColourCount = sizeof(kDepthColours) / sizeof(kDepthColours[0]);
 
+// "Map 3" to "Map 5" (choices 2 to 4) open map3.txt to map5.txt of the map folder.
+constexpr int kFirstFileChoice = 2;
+constexpr int kLastFileChoice = 4;
+const CVector kCameraStart(7.0f, 2.0f, 5.0f);
+
 const CColor kSpotColors[] = {CColor(255, 255, 255), CColor(255, 0, 0), CColor(0, 255, 0), CColor(0, 0, 255)};
 
 } // namespace
@@ -98,8 +107,9 @@ CPortalDemo::~CPortalDemo() = default;
 
 void CPortalDemo::Start(CDemoHost& host)
 {
-    m_camera = IdentityFrameAt(CVector(7.0f, 2.0f, 5.0f));
+    m_camera = IdentityFrameAt(kCameraStart);
     m_currentMap = nullptr;
+    m_previousChoice = -1;
     m_ball = CBallState();
     m_ball.frame.position = CVector(0.0f, 0.0f, 5.0f);
     host.SetInfoText(kInfoText);
@@ -118,6 +128,7 @@ void CPortalDemo::End(CDemoHost& /*host*/)
     m_currentMap = nullptr;
     m_map1.reset();
     m_map2.reset();
+    m_fileMap.reset();
 }
 
 void CPortalDemo::Frame(CDemoHost& host)
@@ -127,7 +138,7 @@ void CPortalDemo::Frame(CDemoHost& host)
     const float dt = static_cast<float>(now - m_previousTime);
 
     Steer(host, dt);
-    ChooseMap(host.GetMapChoice());
+    ChooseMap(host, host.GetMapChoice());
     if (host.IsViewClicked() && !host.IsManeuver() && m_currentMap != nullptr)
         HandleClick(host);
     host.ClearViewClick();
@@ -175,12 +186,41 @@ void CPortalDemo::Steer(CDemoHost& host, float dt)
     KeepOrthonormal(m_camera);
 }
 
-void CPortalDemo::ChooseMap(int choice)
+void CPortalDemo::ChooseMap(CDemoHost& host, int choice)
 {
+    const bool changed = choice != m_previousChoice;
+    m_previousChoice = choice;
     if (choice == 0)
         m_currentMap = m_map1.get();
     else if (choice == 1)
         m_currentMap = m_map2.get();
+    else if (changed && choice >= kFirstFileChoice && choice <= kLastFileChoice)
+        LoadMapFile(host, choice);
+}
+
+void CPortalDemo::LoadMapFile(CDemoHost& host, int choice)
+{
+    const std::string path = m_mapFolder + "/map" + std::to_string(choice + 1) + ".txt";
+    auto map = std::make_unique<CPortalMap>();
+    CMapDescription description;
+    CMapFileLoader loader;
+    const CMapFileLoader::Result result = loader.Load(path, *map, description);
+    if (result == CMapFileLoader::Result::Missing)
+        return;
+    if (result == CMapFileLoader::Result::Failed) {
+        std::fprintf(stderr, "orvane: %s\n", loader.GetError().c_str());
+        host.SetDebugText(loader.GetError().c_str());
+        return;
+    }
+    for (const std::string& warning : loader.GetWarnings())
+        std::fprintf(stderr, "orvane: warning: %s\n", warning.c_str());
+    m_fileMap = std::move(map);
+    m_currentMap = m_fileMap.get();
+    m_camera = description.hasStart ? description.start : IdentityFrameAt(kCameraStart);
+    const std::string loaded = path + ": " + std::to_string(m_fileMap->sectorCount) + " sectors, " +
+                               std::to_string(m_fileMap->portalCount) + " portals and mirrors" +
+                               (loader.GetWarnings().empty() ? std::string() : "; " + loader.GetWarnings().front());
+    host.SetDebugText(loaded.c_str());
 }
 
 void CPortalDemo::HandleClick(CDemoHost& host)

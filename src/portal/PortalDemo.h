@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "demo/Demo.h"
 #include "geometry/Polygon.h"
@@ -13,9 +14,10 @@
 class CPortalMap;
 class CSector;
 
-// "Portal Map": a free-flying camera in one of the two built-in portal maps, drawn by
-// portal visibility with mirrors; two lights follow the camera and a ball; clicks throw
-// the ball, paint light into lightmaps or place decals.
+// "Portal Map": a free-flying camera in one of the two built-in portal maps, or in a map
+// file chosen with "Map 3" to "Map 5", drawn by portal visibility with mirrors; two
+// lights follow the camera and a ball; clicks throw the ball, paint light into
+// lightmaps or place decals.
 class CPortalDemo : public CDemo {
 public:
     CPortalDemo();
@@ -31,10 +33,14 @@ public:
     // depth it was seen at; the frame's light passes.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
 
+    // The folder "Map 3" to "Map 5" read map3.txt to map5.txt from ("maps" of the working
+    // directory unless set).
+    void SetMapFolder(const std::string& folder) { m_mapFolder = folder; }
+
     // --- state, readable by tests ---
     const CObjectFrame& GetCamera() const { return m_camera; }
     const CBallState& GetBall() const { return m_ball; }
-    // Null until "Map 1" or "Map 2" has been seen selected.
+    // Null until "Map 1" or "Map 2" has been seen selected, or a map file has loaded.
     CPortalMap* GetCurrentMap() const { return m_currentMap; }
     CPortalMap* GetMap(int index) const { return index == 0 ? m_map1.get() : m_map2.get(); }
     const CFrustum& GetFrustum() const { return m_frustum; }
@@ -43,7 +49,11 @@ public:
 
 private:
     void Steer(CDemoHost& host, float dt);
-    void ChooseMap(int choice);
+    void ChooseMap(CDemoHost& host, int choice);
+    // Loads mapN.txt of the map folder for choice N - 1 and makes it the
+    // current map with the camera at its start. No file changes nothing; a file that
+    // fails keeps the current map and shows the reason in the debug line and on stderr.
+    void LoadMapFile(CDemoHost& host, int choice);
     void HandleClick(CDemoHost& host);
     void PaintSpot(CPolygon& polygon, CSector& sector, const CVector& point, int colorChoice);
     void PlaceDecal(CPolygon& polygon, CSector& sector, const CVector& point, int decalType);
@@ -55,7 +65,10 @@ private:
     CObjectFrame m_camera;
     std::unique_ptr<CPortalMap> m_map1;
     std::unique_ptr<CPortalMap> m_map2;
+    std::string m_mapFolder = "maps";
+    std::unique_ptr<CPortalMap> m_fileMap;   // the map file loaded last
     CPortalMap* m_currentMap = nullptr;
+    int m_previousChoice = -1;                // the map choice read at the last frame
     CBallState m_ball;
     CFrustum m_frustum;
     CPolygon m_decalTemplate;

@@ -1,0 +1,598 @@
+#include "portal/MapFileReader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHeaderKeyword = "orvane-map";
+constexpr size_t kShownTokenLength = 24;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A token as it may appear in a message: shortened, unprintable bytes shown as '?'.
+std::string Shown(std::string_view token)
+{
+    std::string shown;
+    for (size_t i = 0; i < token.size() && i < kShownTokenLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(token[i]);
+        shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    }
+    if (token.size() > kShownTokenLength)
+        shown += "...";
+    return "'" + shown + "'";
+}
+
+bool IsNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+} // namespace
+
+// The statement of one line: its words, read front to back, with messages that name
+// the line.
+struct CMapFileReader::Line {
+    int number = 0;
+    std::vector<std::string_view> words;
+    size_t next = 0;
+    std::string problem;   // set by a failed read
+
+    bool AtEnd() const { return next >= words.size(); }
+    size_t Remaining() const { return words.size() - next; }
+
+    bool Word(std::string_view& word, const char* what)
+    {
+        if (AtEnd()) {
+            problem = std::string("missing ") + what;
+            return false;
+        }
+        word = words[next++];
+        return true;
+    }
+
+    bool Float(float& value, const char* what, float limit)
+    {
+        std::string_view word;
+        if (!Word(word, what))
+            return false;
+        const char* first = word.data();
+        const char* last = word.data() + word.size();
+        if (first != last && *first == '+')
+            ++first;
+        const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
+        if (result.ec == std::errc::result_out_of_range) {
+            problem = std::string(what) + " " + Shown(word) + " is out of range";
+            return false;
+        }
+        if (result.ec != std::errc() || result.ptr != last) {
+            problem = std::string(what) + ": expected a number, found " + Shown(word);
+            return false;
+        }
+        if (!std::isfinite(value)) {
+            problem = std::string(what) + " is not finite";
+            return false;
+        }
+        if (std::fabs(value) > limit) {
+            problem = std::string(what) + " " + Shown(word) + " is out of range (at most " +
+                      std::to_string(static_cast<long>(limit)) + " in size)";
+            return false;
+        }
+        return true;
+    }
+
+    bool Int(int& value, const char* what, int low, int high)
+    {
+        std::string_view word;
+        if (!Word(word, what))
+            return false;
+        const char* last = word.data() + word.size();
+        const std::from_chars_result result = std::from_chars(word.data(), last, value);
+        if (result.ec == std::errc::result_out_of_range || (result.ec == std::errc() && result.ptr == last &&
+                                                            (value < low || value > high))) {
+            problem = std::string(what) + " " + Shown(word) + " is out of range (" + std::to_string(low) + " to " +
+                      std::to_string(high) + ")";
+            return false;
+        }
+        if (result.ec != std::errc() || result.ptr != last) {
+            problem = std::string(what) + ": expected a whole number, found " + Shown(word);
+            return false;
+        }
+        return true;
+    }
+
+    bool Vector(CVector& value, const char* what, float limit)
+    {
+        const std::string base(what);
+        return Float(value.x, (base + " x").c_str(), limit) && Float(value.y, (base + " y").c_str(), limit) &&
+               Float(value.z, (base + " z").c_str(), limit);
+    }
+
+    bool Color(CColor& color, const char* what)
+    {
+        int r = 0, g = 0, b = 0;
+        const std::string base(what);
+        if (!Int(r, (base + " red").c_str(), 0, 255) || !Int(g, (base + " green").c_str(), 0, 255) ||
+            !Int(b, (base + " blue").c_str(), 0, 255))
+            return false;
+        color = CColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+        return true;
+    }
+
+    bool End()
+    {
+        if (AtEnd())
+            return true;
+        problem = "unexpected " + Shown(words[next]) + " at the end of the line";
+        return false;
+    }
+};
+
+bool CMapFileReader::Fail(int line, const std::string& what)
+{
+    m_error = m_fileName + ":" + std::to_string(line) + ": " + what;
+    return false;
+}
+
+bool CMapFileReader::Read(const char* text, size_t size, CMapDescription& description)
+{
+    m_error.clear();
+    m_sawHeader = m_sawTexels = m_sawAmbient = m_sawStart = false;
+    m_polygonTotal = 0;
+    m_cornerTotal = 0;
+    if (size > kMaxFileBytes)
+        return Fail(1, "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+
+    CMapDescription out;
+    Line line;
+    size_t begin = 0;
+    while (begin < size) {
+        const char* newline = static_cast<const char*>(std::memchr(text + begin, '\n', size - begin));
+        const size_t end = newline != nullptr ? static_cast<size_t>(newline - text) : size;
+        ++line.number;
+        if (end - begin > kMaxLineLength)
+            return Fail(line.number, "line longer than " + std::to_string(kMaxLineLength) + " characters");
+        std::string_view content(text + begin, end - begin);
+        const size_t comment = content.find('#');
+        if (comment != std::string_view::npos)
+            content = content.substr(0, comment);
+        if (!content.empty() && content.back() == '\r')
+            content.remove_suffix(1);
+        line.words.clear();
+        line.next = 0;
+        for (size_t i = 0; i < content.size();) {
+            while (i < content.size() && IsBlank(content[i]))
+                ++i;
+            const size_t start = i;
+            while (i < content.size() && !IsBlank(content[i]))
+                ++i;
+            if (i > start)
+                line.words.push_back(content.substr(start, i - start));
+        }
+        if (!line.words.empty() && !ReadLine(line, out))
+            return false;
+        begin = end + 1;
+    }
+    const int last = std::max(line.number, 1);
+    if (!m_sawHeader)
+        return Fail(last, std::string("the file is empty: expected '") + kHeaderKeyword + " 1'");
+    if (!m_sawTexels)
+        return Fail(last, "no texels-per-unit statement");
+    if (out.sectors.empty())
+        return Fail(last, "the map has no sectors");
+    if (!CheckReferences(out))
+        return false;
+    description = std::move(out);
+    return true;
+}
+
+bool CMapFileReader::ReadLine(Line& line, CMapDescription& out)
+{
+    if (!ReadStatement(line, out))
+        return Fail(line.number, line.problem);
+    if (!line.End())
+        return Fail(line.number, line.problem);
+    return true;
+}
+
+bool CMapFileReader::ReadStatement(Line& line, CMapDescription& out)
+{
+    const std::string_view keyword = line.words[line.next++];
+    if (!m_sawHeader) {
+        if (keyword != kHeaderKeyword) {
+            line.problem = std::string("expected '") + kHeaderKeyword + " 1' before anything else, found " +
+                           Shown(keyword);
+            return false;
+        }
+        return ReadHeader(line);
+    }
+    if (keyword == "texels-per-unit")
+        return ReadTexelsPerUnit(line, out);
+    if (keyword == "ambient")
+        return ReadAmbient(line, out);
+    if (keyword == "start")
+        return ReadStart(line, out);
+    if (keyword == "light")
+        return ReadLight(line, out);
+    if (keyword == "vertex")
+        return ReadVertex(line, out);
+    if (keyword == "sector")
+        return ReadSector(line, out);
+    if (keyword == "portals")
+        return ReadPortalList(line, out);
+    if (keyword == "polygon")
+        return ReadPolygon(line, out);
+    if (keyword == "portal")
+        return ReadPortal(line, out, false);
+    if (keyword == "mirror")
+        return ReadPortal(line, out, true);
+    if (keyword == kHeaderKeyword)
+        line.problem = std::string("a second '") + kHeaderKeyword + "' line";
+    else
+        line.problem = "unknown statement " + Shown(keyword);
+    return false;
+}
+
+bool CMapFileReader::ReadHeader(Line& line)
+{
+    int version = 0;
+    if (!line.Int(version, "format version", 0, std::numeric_limits<int>::max()))
+        return false;
+    if (version != kFormatVersion) {
+        line.problem = "format version " + std::to_string(version) + " is not supported (this program reads " +
+                       std::to_string(kFormatVersion) + ")";
+        return false;
+    }
+    m_sawHeader = true;
+    return true;
+}
+
+bool CMapFileReader::ReadTexelsPerUnit(Line& line, CMapDescription& out)
+{
+    if (m_sawTexels) {
+        line.problem = "a second texels-per-unit statement";
+        return false;
+    }
+    if (!line.Float(out.texelsPerUnit, "texels per unit", kMaxTexelsPerUnit))
+        return false;
+    if (!(out.texelsPerUnit > 0.0f)) {
+        line.problem = "texels per unit must be above 0";
+        return false;
+    }
+    m_sawTexels = true;
+    return true;
+}
+
+bool CMapFileReader::ReadAmbient(Line& line, CMapDescription& out)
+{
+    if (m_sawAmbient) {
+        line.problem = "a second ambient statement";
+        return false;
+    }
+    m_sawAmbient = true;
+    return line.Color(out.ambientColor, "ambient");
+}
+
+bool CMapFileReader::ReadStart(Line& line, CMapDescription& out)
+{
+    if (m_sawStart) {
+        line.problem = "a second start statement";
+        return false;
+    }
+    CVector position, direction, up;
+    if (!line.Vector(position, "start position", kMaxCoordinate) ||
+        !line.Vector(direction, "view direction", kMaxCoordinate) || !line.Vector(up, "up direction", kMaxCoordinate))
+        return false;
+    // The camera's axes: axis2 along the view, axis1 the up direction made square to it,
+    // axis0 = axis1 x axis2 (to the left on screen).
+    CVector axis2 = direction;
+    if (!axis2.Normalize()) {
+        line.problem = "the view direction is zero";
+        return false;
+    }
+    CVector axis1 = up.Subtract(axis2.Scale(up.Dot(axis2)));
+    if (!axis1.Normalize() || axis1.LengthSquared() < 0.5f) {
+        line.problem = "the up direction is zero or along the view direction";
+        return false;
+    }
+    out.start.axis0 = axis1.Cross(axis2);
+    out.start.axis1 = axis1;
+    out.start.axis2 = axis2;
+    out.start.position = position;
+    out.hasStart = true;
+    m_sawStart = true;
+    return true;
+}
+
+bool CMapFileReader::ReadLight(Line& line, CMapDescription& out)
+{
+    if (static_cast<int>(out.lights.size()) >= kMaxLights) {
+        line.problem = "more than " + std::to_string(kMaxLights) + " lights";
+        return false;
+    }
+    CMapDescription::Light light;
+    std::string_view state;
+    if (!line.Vector(light.position, "light position", kMaxCoordinate) || !line.Color(light.color, "light") ||
+        !line.Float(light.intensity, "light intensity", kMaxLightIntensity) ||
+        !line.Float(light.radius, "light radius", kMaxLightRadius) || !line.Word(state, "light state (on or off)"))
+        return false;
+    if (light.intensity < 0.0f || !(light.radius > 0.0f)) {
+        line.problem = "a light needs an intensity of at least 0 and a radius above 0";
+        return false;
+    }
+    if (state != "on" && state != "off") {
+        line.problem = "light state: expected on or off, found " + Shown(state);
+        return false;
+    }
+    light.enabled = state == "on";
+    out.lights.push_back(light);
+    return true;
+}
+
+bool CMapFileReader::ReadVertex(Line& line, CMapDescription& out)
+{
+    if (static_cast<int>(out.vertices.size()) >= kMaxVertices) {
+        line.problem = "more than " + std::to_string(kMaxVertices) + " vertices";
+        return false;
+    }
+    CVector position;
+    if (!line.Vector(position, "vertex", kMaxCoordinate))
+        return false;
+    out.vertices.push_back(position);
+    out.vertexLines.push_back(line.number);
+    return true;
+}
+
+bool CMapFileReader::ReadSector(Line& line, CMapDescription& out)
+{
+    if (static_cast<int>(out.sectors.size()) >= kMaxSectors) {
+        line.problem = "more than " + std::to_string(kMaxSectors) + " sectors";
+        return false;
+    }
+    out.sectors.emplace_back();
+    out.sectors.back().line = line.number;
+    return true;
+}
+
+bool CMapFileReader::ReadPortalList(Line& line, CMapDescription& out)
+{
+    if (out.sectors.empty()) {
+        line.problem = "a portal list before any sector";
+        return false;
+    }
+    CMapDescription::Sector& sector = out.sectors.back();
+    if (sector.portalsLine != 0) {
+        line.problem = "a second portal list for sector " + std::to_string(out.sectors.size() - 1);
+        return false;
+    }
+    if (line.Remaining() > static_cast<size_t>(kMaxPortalsPerSector)) {
+        line.problem = "more than " + std::to_string(kMaxPortalsPerSector) + " portals in one sector's list";
+        return false;
+    }
+    sector.portalsLine = line.number;
+    while (!line.AtEnd()) {
+        int portal = 0;
+        if (!line.Int(portal, "portal index", 0, kMaxPortals - 1))
+            return false;
+        sector.portals.push_back(portal);
+    }
+    return true;
+}
+
+bool CMapFileReader::ReadPolygon(Line& line, CMapDescription& out)
+{
+    if (out.sectors.empty()) {
+        line.problem = "a polygon before any sector";
+        return false;
+    }
+    CMapDescription::Sector& sector = out.sectors.back();
+    if (static_cast<int>(sector.polygons.size()) >= kMaxPolygonsPerSector || m_polygonTotal >= kMaxPolygons) {
+        line.problem = "more than " + std::to_string(kMaxPolygonsPerSector) + " polygons in one sector or " +
+                       std::to_string(kMaxPolygons) + " in all";
+        return false;
+    }
+    CMapDescription::Polygon polygon;
+    polygon.line = line.number;
+    std::string_view texture, role;
+    if (!line.Word(texture, "texture name") || !line.Word(role, "polygon role (wall, opening or mirror)"))
+        return false;
+    if (texture != "-") {
+        if (texture.size() > kMaxNameLength || !std::all_of(texture.begin(), texture.end(), IsNameCharacter)) {
+            line.problem = "texture name " + Shown(texture) + ": letters, digits, '_', '-' and '.' only, at most " +
+                           std::to_string(kMaxNameLength);
+            return false;
+        }
+        polygon.texture = std::string(texture);
+    }
+    if (role == "wall") {
+        polygon.role = CMapDescription::Role::Wall;
+    } else if (role == "opening") {
+        polygon.role = CMapDescription::Role::Opening;
+    } else if (role == "mirror") {
+        polygon.role = CMapDescription::Role::MirrorSurface;
+    } else {
+        line.problem = "polygon role: expected wall, opening or mirror, found " + Shown(role);
+        return false;
+    }
+    if (!line.Int(polygon.alpha, "alpha", 0, 255))
+        return false;
+    const size_t numbers = line.Remaining();
+    if (numbers % 3 != 0) {
+        line.problem = "corners come as three numbers each (vertex u v); found " + std::to_string(numbers) +
+                       " numbers";
+        return false;
+    }
+    const size_t cornerCount = numbers / 3;
+    if (cornerCount < 3 || cornerCount > static_cast<size_t>(kMaxCorners)) {
+        line.problem = "a polygon needs 3 to " + std::to_string(kMaxCorners) + " corners, this one has " +
+                       std::to_string(cornerCount);
+        return false;
+    }
+    if (m_cornerTotal + static_cast<int>(cornerCount) > kMaxTotalCorners) {
+        line.problem = "more than " + std::to_string(kMaxTotalCorners) + " polygon corners in all";
+        return false;
+    }
+    for (size_t k = 0; k < cornerCount; ++k) {
+        CMapDescription::Corner corner;
+        if (!line.Int(corner.vertex, "corner vertex", 0, kMaxVertices - 1) ||
+            !line.Float(corner.u, "corner u", kMaxTexCoord) || !line.Float(corner.v, "corner v", kMaxTexCoord))
+            return false;
+        polygon.corners.push_back(corner);
+    }
+    m_cornerTotal += static_cast<int>(cornerCount);
+    ++m_polygonTotal;
+    sector.polygons.push_back(std::move(polygon));
+    return true;
+}
+
+bool CMapFileReader::ReadPortalCorners(Line& line, std::vector<int>& corners, const char* what)
+{
+    const size_t cornerCount = line.Remaining();
+    if (cornerCount < 3 || cornerCount > static_cast<size_t>(kMaxCorners)) {
+        line.problem = std::string("a ") + what + " needs 3 to " + std::to_string(kMaxCorners) +
+                       " corners, this one has " + std::to_string(cornerCount);
+        return false;
+    }
+    while (!line.AtEnd()) {
+        int vertex = 0;
+        if (!line.Int(vertex, "corner vertex", 0, kMaxVertices - 1))
+            return false;
+        corners.push_back(vertex);
+    }
+    return true;
+}
+
+bool CMapFileReader::ReadPortal(Line& line, CMapDescription& out, bool mirror)
+{
+    if (static_cast<int>(out.portals.size()) >= kMaxPortals) {
+        line.problem = "more than " + std::to_string(kMaxPortals) + " portals and mirrors";
+        return false;
+    }
+    CMapDescription::Portal portal;
+    portal.line = line.number;
+    portal.mirror = mirror;
+    if (mirror) {
+        if (!line.Int(portal.frontSector, "mirror sector", 0, kMaxSectors - 1) ||
+            !line.Int(portal.surfacePolygon, "surface polygon", 0, kMaxPolygonsPerSector - 1) ||
+            !ReadPortalCorners(line, portal.corners, "mirror"))
+            return false;
+    } else {
+        if (!line.Int(portal.frontSector, "front sector", 0, kMaxSectors - 1) ||
+            !line.Int(portal.backSector, "back sector", 0, kMaxSectors - 1) ||
+            !ReadPortalCorners(line, portal.corners, "portal"))
+            return false;
+    }
+    out.portals.push_back(std::move(portal));
+    return true;
+}
+
+// ---- references, once every statement is read ----
+
+namespace {
+
+// The first vertex index that appears twice, or -1.
+int RepeatedVertex(std::vector<int> indices)
+{
+    std::sort(indices.begin(), indices.end());
+    const auto repeat = std::adjacent_find(indices.begin(), indices.end());
+    return repeat != indices.end() ? *repeat : -1;
+}
+
+} // namespace
+
+bool CMapFileReader::CheckReferences(const CMapDescription& out)
+{
+    for (size_t s = 0; s < out.sectors.size(); ++s) {
+        const CMapDescription::Sector& sector = out.sectors[s];
+        if (sector.polygons.size() < 4)
+            return Fail(sector.line, "sector " + std::to_string(s) + " has " + std::to_string(sector.polygons.size()) +
+                                         " polygons; a closed cell needs at least 4");
+        for (size_t i = 0; i < sector.polygons.size(); ++i)
+            if (!CheckPolygonReferences(out, static_cast<int>(s), static_cast<int>(i)))
+                return false;
+    }
+    for (size_t p = 0; p < out.portals.size(); ++p)
+        if (!CheckPortalReferences(out, static_cast<int>(p)))
+            return false;
+    for (size_t s = 0; s < out.sectors.size(); ++s)
+        if (!CheckPortalList(out, static_cast<int>(s)))
+            return false;
+    return true;
+}
+
+bool CMapFileReader::CheckPolygonReferences(const CMapDescription& out, int sector, int polygon)
+{
+    const CMapDescription::Polygon& record = out.sectors[static_cast<size_t>(sector)].polygons[static_cast<size_t>(polygon)];
+    const std::string name = "polygon " + std::to_string(polygon) + " of sector " + std::to_string(sector);
+    std::vector<int> vertices;
+    for (size_t k = 0; k < record.corners.size(); ++k) {
+        const int vertex = record.corners[k].vertex;
+        if (vertex >= static_cast<int>(out.vertices.size()))
+            return Fail(record.line, name + ": corner " + std::to_string(k) + " names vertex " + std::to_string(vertex) +
+                                         ", but the map has " + std::to_string(out.vertices.size()) + " vertices");
+        vertices.push_back(vertex);
+    }
+    const int repeated = RepeatedVertex(vertices);
+    if (repeated != -1)
+        return Fail(record.line, name + " uses vertex " + std::to_string(repeated) + " twice");
+    return true;
+}
+
+bool CMapFileReader::CheckPortalList(const CMapDescription& out, int sector)
+{
+    const CMapDescription::Sector& record = out.sectors[static_cast<size_t>(sector)];
+    const std::string name = "the portal list of sector " + std::to_string(sector);
+    for (int portal : record.portals) {
+        if (portal >= static_cast<int>(out.portals.size()))
+            return Fail(record.portalsLine, name + " names portal " + std::to_string(portal) + ", but the map has " +
+                                                std::to_string(out.portals.size()) + " portals and mirrors");
+        const CMapDescription::Portal& named = out.portals[static_cast<size_t>(portal)];
+        if (named.frontSector != sector && named.backSector != sector)
+            return Fail(record.portalsLine,
+                        name + " names portal " + std::to_string(portal) + ", which does not border that sector");
+    }
+    const int repeated = RepeatedVertex(record.portals);
+    if (repeated != -1)
+        return Fail(record.portalsLine, name + " names portal " + std::to_string(repeated) + " twice");
+    return true;
+}
+
+bool CMapFileReader::CheckPortalReferences(const CMapDescription& out, int portal)
+{
+    const CMapDescription::Portal& record = out.portals[static_cast<size_t>(portal)];
+    const std::string name = (record.mirror ? "mirror " : "portal ") + std::to_string(portal);
+    const int sectorCount = static_cast<int>(out.sectors.size());
+    const std::string sectors = ", but the map has " + std::to_string(sectorCount) + " sectors";
+    if (record.frontSector >= sectorCount)
+        return Fail(record.line, name + " names sector " + std::to_string(record.frontSector) + sectors);
+    if (!record.mirror) {
+        if (record.backSector >= sectorCount)
+            return Fail(record.line, name + " names sector " + std::to_string(record.backSector) + sectors);
+        if (record.backSector == record.frontSector)
+            return Fail(record.line, name + " joins sector " + std::to_string(record.frontSector) + " to itself");
+    } else {
+        const CMapDescription::Sector& sector = out.sectors[static_cast<size_t>(record.frontSector)];
+        if (record.surfacePolygon >= static_cast<int>(sector.polygons.size()))
+            return Fail(record.line, name + " names polygon " + std::to_string(record.surfacePolygon) + " of sector " +
+                                         std::to_string(record.frontSector) + ", which has " +
+                                         std::to_string(sector.polygons.size()) + " polygons");
+        if (sector.polygons[static_cast<size_t>(record.surfacePolygon)].role != CMapDescription::Role::MirrorSurface)
+            return Fail(record.line, name + ": polygon " + std::to_string(record.surfacePolygon) + " of sector " +
+                                         std::to_string(record.frontSector) + " is not a mirror polygon");
+    }
+    for (size_t k = 0; k < record.corners.size(); ++k)
+        if (record.corners[k] >= static_cast<int>(out.vertices.size()))
+            return Fail(record.line, name + ": corner " + std::to_string(k) + " names vertex " +
+                                         std::to_string(record.corners[k]) + ", but the map has " +
+                                         std::to_string(out.vertices.size()) + " vertices");
+    const int repeated = RepeatedVertex(record.corners);
+    if (repeated != -1)
+        return Fail(record.line, name + " uses vertex " + std::to_string(repeated) + " twice");
+    return true;
+}

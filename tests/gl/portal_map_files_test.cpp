@@ -1,0 +1,201 @@
+// "Map 3" to "Map 5" in the portal demo: map files loaded when the choice is read, drawn
+// like the built-in maps they describe, and a broken or missing file leaving the
+// running map alone.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "DemoTest.h"
+#include "HeadlessHost.h"
+#include "ReferenceImage.h"
+#include "portal/PortalDemo.h"
+#include "portal/PortalMap.h"
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr int kMap1 = 0;
+constexpr int kMap2 = 1;
+constexpr int kMap3 = 2;
+constexpr int kMap4 = 3;
+constexpr int kMap5 = 4;
+
+std::string MapsDir() { return std::string(ORVANE_MAPS_DIR); }
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A map folder of its own for one test, removed at the end.
+class CMapFolder {
+public:
+    CMapFolder()
+        : m_path(std::filesystem::temp_directory_path() / ("orvane-maps-" + std::to_string(getpid()) + "-" +
+                                                           std::to_string(s_count++)))
+    {
+        std::filesystem::create_directories(m_path);
+    }
+    ~CMapFolder() { std::filesystem::remove_all(m_path); }
+    void Put(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(m_path / name, std::ios::binary) << text;
+    }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    static inline int s_count = 0;
+    std::filesystem::path m_path;
+};
+
+class PortalMapFilesTest : public CDemoTest<CPortalDemo, kWidth, kHeight> {
+protected:
+    // The frame after running frames with the map choice set to choice from the start.
+    std::vector<uint8_t> FrameOf(int choice, int frames = 2)
+    {
+        m_host.GetControls().map = choice;
+        Run(frames);
+        return m_gl.ReadRgba();
+    }
+    // The run that starts with first chosen and switches to then at frame 1.
+    void Switch(int first, int then, int frames = 3)
+    {
+        m_host.GetControls().map = first;
+        m_host.At(0, [then](CHeadlessHost& host) { host.GetControls().map = then; });
+        Run(frames);
+    }
+};
+
+int CountDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int different = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        if (a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2])
+            ++different;
+    return different;
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* file;
+    int builtIn;
+};
+
+class PortalMapFileFrameTest : public PortalMapFilesTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(PortalMapFileFrameTest, AWrittenBuiltInMapDrawsTheSamePixelsAsTheBuiltInMap)
+{
+    const RoundTripCase& c = GetParam();
+    const std::vector<uint8_t> builtIn = FrameOf(c.builtIn);
+    // The same file offered as "Map 3": no start, so the camera starts where the
+    // built-in maps start.
+    CMapFolder folder;
+    folder.Put("map3.txt", ReadText(MapsDir() + "/" + c.file));
+    m_demo.SetMapFolder(folder.Path());
+    const std::vector<uint8_t> fromFile = FrameOf(kMap3);
+    EXPECT_EQ(CountDifferent(fromFile, builtIn), 0);
+    EXPECT_GT(CountDifferent(fromFile, std::vector<uint8_t>(fromFile.size(), 0)), 0) << "a black frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, PortalMapFileFrameTest,
+                         ::testing::Values(RoundTripCase{"Map1", "map1.txt", kMap1},
+                                           RoundTripCase{"Map2", "map2.txt", kMap2}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; });
+
+TEST_F(PortalMapFilesTest, MapThreeFromTheWorkingDirectoryIsTheRingWithItsMirrorHall)
+{
+    const std::vector<uint8_t> map1 = FrameOf(kMap1);
+    const std::vector<uint8_t> map2 = FrameOf(kMap2);
+    int sectors = 0;
+    int portals = 0;
+    m_host.At(m_host.GetFramesPumped() + 1, [&](CHeadlessHost&) {
+        ASSERT_NE(m_demo.GetCurrentMap(), nullptr);
+        sectors = m_demo.GetCurrentMap()->sectorCount;
+        portals = m_demo.GetCurrentMap()->portalCount;
+    });
+    const std::vector<uint8_t> map3 = FrameOf(kMap3);
+    EXPECT_EQ(sectors, 101);
+    EXPECT_EQ(portals, 103);
+    EXPECT_EQ(m_host.GetDebugText(), "maps/map3.txt: 101 sectors, 103 portals and mirrors");
+    EXPECT_GT(CountDifferent(map3, map1), kWidth * kHeight / 2);
+    EXPECT_GT(CountDifferent(map3, map2), kWidth * kHeight / 2);
+    EXPECT_TRUE(CReferenceImage::MatchesReference("portal_map3_start", kWidth, kHeight));
+}
+
+TEST_F(PortalMapFilesTest, TheCameraGoesToTheStartTheFileGives)
+{
+    Switch(kMap2, kMap3);
+    const CObjectFrame& camera = m_demo.GetCamera();
+    EXPECT_FLOAT_EQ(camera.position.x, 100.0f);
+    EXPECT_FLOAT_EQ(camera.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(camera.position.z, -20.0f);
+    EXPECT_NEAR(camera.axis2.x, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(camera.axis2.z, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(camera.axis1.y, 1.0f, 1e-6f);
+    EXPECT_NEAR(camera.axis0.x, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(camera.axis0.z, -0.7071068f, 1e-6f);
+}
+
+struct KeepCase {
+    const char* name;
+    int first;            // the map chosen at the start
+    const char* map4;     // the text of map4.txt; null for no file
+    bool keepsMap;        // the current map stays the first one
+    const char* debug;    // the debug line afterwards; '@' stands for the file's path
+};
+
+class PortalMapFileKeepTest : public PortalMapFilesTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(PortalMapFileKeepTest, WhatMapFourDoesToTheRunningMap)
+{
+    const KeepCase& c = GetParam();
+    CMapFolder folder;
+    if (c.map4 != nullptr)
+        folder.Put("map4.txt", c.map4);
+    m_demo.SetMapFolder(folder.Path());
+    const CPortalMap* before = nullptr;
+    const CPortalMap* after = nullptr;
+    m_host.GetControls().map = c.first;
+    m_host.At(0, [&](CHeadlessHost& host) {
+        before = m_demo.GetCurrentMap();
+        host.GetControls().map = kMap4;
+    });
+    m_host.At(2, [&](CHeadlessHost&) { after = m_demo.GetCurrentMap(); });
+    Run(3);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(after != nullptr, c.keepsMap);
+    std::string debug = c.debug;
+    if (!debug.empty())
+        debug.replace(0, 1, folder.Path() + "/map4.txt");
+    EXPECT_EQ(m_host.GetDebugText(), debug);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, PortalMapFileKeepTest,
+    ::testing::Values(
+        KeepCase{"BrokenFileKeepsMap2", kMap2, "orvane-map 1\ntexels-per-unit 2\nvertex 0 0 nan\n", true,
+                 "@:3: vertex z is not finite"},
+        KeepCase{"BrokenFileFirstShowsNoMap", kMap5, "orvane-map 2\n", false,
+                 "@:1: format version 2 is not supported (this program reads 1)"},
+        KeepCase{"NoFileKeepsMap1", kMap1, nullptr, true, ""}),
+    [](const ::testing::TestParamInfo<KeepCase>& info) { return info.param.name; });
+
+TEST_F(PortalMapFilesTest, AMapIsLoadedOnceWhenItsChoiceIsReadNotAtEveryFrame)
+{
+    const CPortalMap* seen[3] = {};
+    m_host.GetControls().map = kMap3;
+    for (int frame = 0; frame < 3; ++frame)
+        m_host.At(frame, [&, frame](CHeadlessHost&) { seen[frame] = m_demo.GetCurrentMap(); });
+    Run(3);
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
+} // namespace

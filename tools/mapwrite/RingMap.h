@@ -1,0 +1,9 @@
+#pragma once
+
+struct CMapDescription;
+
+// Map 3: a ring corridor of 100 box cells around a solid block (every cell can be
+// reached both ways round) and, off the middle of its first side, a square hall whose
+// two side walls are mirrors facing each other, so the reflections nest to full depth.
+// The camera starts in the hall.
+void DescribeRingMap(CMapDescription& description);
