@@ -133,6 +133,8 @@ void MapsWithOverlayOffAndOn(benchmark::internal::Benchmark* b)
 {
     OverlayOffAndOn(b);
     b->Args({1, 0})->Args({1, 1});
+    // "Map 3": the ring and mirror hall of maps/map3.txt (read from the working directory).
+    b->Args({2, 0});
 }
 
 BENCHMARK_TEMPLATE(BM_DemoFrame, CTestGlDemo)->Name("TestGl")->Apply(OverlayOffAndOn);

@@ -131,15 +131,16 @@ TEST_F(PortalMapFilesTest, MapThreeFromTheWorkingDirectoryIsTheRingWithItsMirror
 TEST_F(PortalMapFilesTest, TheCameraGoesToTheStartTheFileGives)
 {
     Switch(kMap2, kMap3);
+    // start 104 3 -20  0.9438584 0 0.3303504  0 1 0 in maps/map3.txt
     const CObjectFrame& camera = m_demo.GetCamera();
-    EXPECT_FLOAT_EQ(camera.position.x, 100.0f);
-    EXPECT_FLOAT_EQ(camera.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(camera.position.x, 104.0f);
+    EXPECT_FLOAT_EQ(camera.position.y, 3.0f);
     EXPECT_FLOAT_EQ(camera.position.z, -20.0f);
-    EXPECT_NEAR(camera.axis2.x, 0.7071068f, 1e-6f);
-    EXPECT_NEAR(camera.axis2.z, 0.7071068f, 1e-6f);
+    EXPECT_NEAR(camera.axis2.x, 0.9438584f, 1e-6f);
+    EXPECT_NEAR(camera.axis2.z, 0.3303504f, 1e-6f);
     EXPECT_NEAR(camera.axis1.y, 1.0f, 1e-6f);
-    EXPECT_NEAR(camera.axis0.x, 0.7071068f, 1e-6f);
-    EXPECT_NEAR(camera.axis0.z, -0.7071068f, 1e-6f);
+    EXPECT_NEAR(camera.axis0.x, 0.3303504f, 1e-6f);
+    EXPECT_NEAR(camera.axis0.z, -0.9438584f, 1e-6f);
 }
 
 struct KeepCase {

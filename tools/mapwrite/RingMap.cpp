@@ -17,6 +17,7 @@ constexpr int kHallDepth = 32;
 constexpr float kTexelsPerUnit = 2.0f;
 constexpr float kTextureUnits = 4.0f;   // world units per texture repeat
 constexpr int kMirrorAlpha = 64;
+constexpr float kCameraLightRadius = 100.0f;
 
 // Wall textures of the four sides of the ring.
 const char* const kSideWalls[4] = {"wall1", "stone", "grass1", "dirt1"};
@@ -250,12 +251,15 @@ void DescribeRingMap(CMapDescription& map)
 
     map.texelsPerUnit = kTexelsPerUnit;
     map.ambientColor = CColor(0, 0, 0);
+    // The light that follows the camera reaches far down the corridors; the one that
+    // follows the ball is the built-in maps' light.
     CMapDescription::Light light;
     light.color = CColor(255, 255, 255);
     map.lights.assign(2, light);
+    map.lights[0].radius = kCameraLightRadius;
     map.hasStart = true;
-    map.start.position = CVector(float(centre - 5), 3.0f, -28.0f);
-    CVector view(0.6f, 0.0f, 1.0f);
+    map.start.position = CVector(float(centre - 4), 3.0f, -20.0f);
+    CVector view(1.0f, 0.0f, 0.35f);
     view.Normalize();
     map.start.axis2 = view;
     map.start.axis1 = CVector(0.0f, 1.0f, 0.0f);
