@@ -558,6 +558,29 @@ TEST_F(MapFileTest, AMissingFileIsNoFault)
     EXPECT_EQ(map.sectorCount, 0);
 }
 
+TEST_F(MapFileTest, WrittenNumbersReadBackToTheSameBits)
+{
+    CMapDescription description;
+    DescribeMap1(description);
+    const float odd[] = {1.0f / 3.0f, 0.1f, -1e-7f, 1428.5714f, 1.17549435e-38f, -0.0f};
+    for (float value : odd)
+        description.vertices.push_back(CVector(value, -value, value * 7.0f));
+    description.sectors[0].polygons[0].corners[0].u = 2.0f / 3.0f;
+    description.lights[1].intensity = 0.7f;
+    description.texelsPerUnit = 1.1f;
+    const std::string text = CMapFileWriter().Write(description, "odd numbers");
+    CMapDescription read;
+    CMapFileReader reader("odd.txt");
+    ASSERT_TRUE(reader.Read(text.data(), text.size(), read)) << reader.GetError();
+    ASSERT_EQ(read.vertices.size(), description.vertices.size());
+    for (size_t i = 0; i < read.vertices.size(); ++i)
+        ExpectSame(read.vertices[i], description.vertices[i], "vertex " + std::to_string(i));
+    EXPECT_EQ(read.sectors[0].polygons[0].corners[0].u, 2.0f / 3.0f);
+    EXPECT_EQ(read.lights[1].intensity, 0.7f);
+    EXPECT_EQ(read.texelsPerUnit, 1.1f);
+    EXPECT_EQ(CMapFileWriter().Write(read, "odd numbers"), text);
+}
+
 // A numeric facet that writes and reads a decimal comma, as some user locales do.
 class CCommaDecimal : public std::numpunct<char> {
 protected:
