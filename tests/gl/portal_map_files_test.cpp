@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "DemoTest.h"
-#include "HeadlessHost.h"
+#include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "portal/PortalDemo.h"
 #include "portal/PortalMap.h"
