@@ -532,6 +532,28 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: the file is larger than 16 MiB"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
+TEST_F(MapFileTest, TheExampleOfTheFormatDocumentLoads)
+{
+    const std::string document = ReadText(std::string(ORVANE_MAPS_DIR) + "/../docs/map-format.md");
+    const size_t begin = document.find("```\norvane-map 1");
+    ASSERT_NE(begin, std::string::npos);
+    const size_t end = document.find("```", begin + 3);
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = document.substr(begin + 4, end - begin - 4);
+    CPortalMap map;
+    CMapDescription description;
+    CMapFileLoader loader;
+    ASSERT_EQ(loader.LoadText("example.txt", example.data(), example.size(), map, description),
+              CMapFileLoader::Result::Loaded)
+        << loader.GetError();
+    EXPECT_TRUE(loader.GetWarnings().empty());
+    EXPECT_EQ(map.sectorCount, 2);
+    ASSERT_EQ(map.portalCount, 2);
+    EXPECT_TRUE(map.portals[1].mirror);
+    EXPECT_EQ(map.portals[1].surface, map.GetSector(1)->GetPolygon(5));
+    EXPECT_TRUE(map.GetSector(0)->Contains(description.start.position, map.vertices));
+}
+
 TEST_F(MapFileTest, ATextureTheTableLacksIsAWarningAndTheMapDrawsWithoutIt)
 {
     CPortalMap map;

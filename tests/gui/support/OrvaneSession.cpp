@@ -66,6 +66,8 @@ bool COrvaneSession::Start(const std::vector<std::string>& arguments)
         if (chdir(m_folder.c_str()) != 0)
             _exit(127);
         setenv("ORVANE_TRACE", "1", 1);
+        if (!m_dataFolder.empty())
+            setenv("ORVANE_DATA", m_dataFolder.c_str(), 1);
         execv(m_program.c_str(), argv.data());
         _exit(127);
     }

@@ -37,6 +37,8 @@ public:
         m_program = path;
         m_folder = folder;
     }
+    // Before Start: the program's data folder (ORVANE_DATA) for this run.
+    void SetDataFolder(const std::string& folder) { m_dataFolder = folder; }
     // Where the pointer rests for trace requests: an empty spot of the dialog.
     CPoint RestPoint();
     // The dialog's window (id 0 when it is not shown).
@@ -81,6 +83,7 @@ private:
     int m_errors = -1;
     std::string m_errorText;
     int m_exitStatus = -1;   // waitpid status once ended
+    std::string m_dataFolder;
     std::string m_partial;
     std::deque<std::string> m_lines;
     std::vector<std::string> m_messages;

@@ -1,0 +1,145 @@
+// "Map 3" to "Map 5" in the running program: real clicks on the radio buttons during the
+// portal demo, the view read back from the screen and the debug line from the trace.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Deadline.h"
+#include "OrvaneSession.h"
+#include "ScreenPatch.h"
+#include "TraceSnapshot.h"
+
+namespace {
+
+constexpr int kDebug = 1027;
+constexpr int kMap2 = 1038;
+constexpr int kMap3 = 1039;
+constexpr int kMap4 = 1040;
+constexpr int kPortalMap = 1042;
+constexpr int kLight1 = 1043;
+constexpr int kView = 1017;
+// Largest channel difference up to which two readings of a pixel are the same.
+constexpr int kSameColour = 2;
+
+namespace fs = std::filesystem;
+
+class MapFilesGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X server (DISPLAY unset)";
+    }
+
+    // Starts the program and the portal demo with "Light 1" off (so the falling ball
+    // lights nothing) and waits for the first frames.
+    void StartPortalDemo()
+    {
+        ASSERT_TRUE(m_session.Start());
+        ASSERT_TRUE(m_session.Trace(m_snapshot));
+        Click(kLight1);
+        Click(kPortalMap);
+        ASSERT_EQ(m_snapshot.State("stopped"), "0");
+        m_view = *m_snapshot.Find(kView);
+    }
+
+    void Click(int id)
+    {
+        ASSERT_TRUE(m_session.ClickControl(m_snapshot, id));
+        ASSERT_TRUE(m_session.Trace(m_snapshot));
+    }
+
+    bool CaptureView(CScreenPatch& patch)
+    {
+        return patch.Capture(m_session.Server(), m_view.x, m_view.y, m_view.width, m_view.height);
+    }
+
+    // Waits until two readings of the view a trace apart are the same, and keeps it.
+    bool WaitForSteadyView(CScreenPatch& steady)
+    {
+        return CDeadline::WaitFor([&] {
+            CScreenPatch before;
+            CTraceSnapshot between;
+            return CaptureView(before) && m_session.Trace(between) && CaptureView(steady) &&
+                   steady.CountDifferent(before, kSameColour) == 0;
+        });
+    }
+
+    std::string DebugLine()
+    {
+        CTraceSnapshot snapshot;
+        return m_session.Trace(snapshot) ? snapshot.Find(kDebug)->text : std::string("(no trace)");
+    }
+
+    COrvaneSession m_session;
+    CTraceSnapshot m_snapshot;
+    CTraceSnapshot::CControl m_view;
+};
+
+TEST_F(MapFilesGuiTest, MapThreeShowsTheShippedThirdMap)
+{
+    StartPortalDemo();
+    CScreenPatch map1;
+    ASSERT_TRUE(WaitForSteadyView(map1));
+    Click(kMap2);
+    CScreenPatch map2;
+    ASSERT_TRUE(CDeadline::WaitFor([&] { return CaptureView(map2) && map2.CountDifferent(map1, kSameColour) > map1.Size() / 2; }));
+    ASSERT_TRUE(WaitForSteadyView(map2));
+    Click(kMap3);
+    CScreenPatch map3;
+    EXPECT_TRUE(CDeadline::WaitFor([&] {
+        return CaptureView(map3) && map3.CountDifferent(map1, kSameColour) > map1.Size() / 2 &&
+               map3.CountDifferent(map2, kSameColour) > map2.Size() / 2;
+    }));
+    EXPECT_EQ(DebugLine(), "maps/map3.txt: 101 sectors, 103 portals and mirrors");
+}
+
+// A data folder of its own: the program's texture files and maps/map3.txt linked in, and a
+// maps/map4.txt that is not a map.
+class CDataFolder {
+public:
+    CDataFolder() : m_path(fs::temp_directory_path() / ("orvane-data-" + std::to_string(getpid())))
+    {
+        fs::create_directories(m_path / "maps");
+        for (const fs::directory_entry& entry : fs::directory_iterator(ORVANE_BIN_DIR))
+            if (entry.path().extension() == ".bmp")
+                fs::create_symlink(entry.path(), m_path / entry.path().filename());
+        fs::create_symlink(fs::path(ORVANE_BIN_DIR) / "maps" / "map3.txt", m_path / "maps" / "map3.txt");
+        std::ofstream(m_path / "maps" / "map4.txt") << "orvane-map 1\ntexels-per-unit 2\nvertex 0 0 x\n";
+    }
+    ~CDataFolder() { fs::remove_all(m_path); }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    fs::path m_path;
+};
+
+TEST_F(MapFilesGuiTest, ABrokenMapFourKeepsTheRunningMapAndSaysWhy)
+{
+    const CDataFolder folder;
+    m_session.SetDataFolder(folder.Path());
+    StartPortalDemo();
+    CScreenPatch map1;
+    ASSERT_TRUE(WaitForSteadyView(map1));
+    Click(kMap2);
+    CScreenPatch map2;
+    ASSERT_TRUE(CDeadline::WaitFor([&] { return CaptureView(map2) && map2.CountDifferent(map1, kSameColour) > map1.Size() / 2; }));
+    ASSERT_TRUE(WaitForSteadyView(map2));
+    Click(kMap4);
+    EXPECT_TRUE(CDeadline::WaitFor([&] {
+        return DebugLine() == "maps/map4.txt:3: vertex z: expected a number, found 'x'";
+    })) << DebugLine();
+    CScreenPatch after;
+    ASSERT_TRUE(WaitForSteadyView(after));
+    EXPECT_EQ(after.CountDifferent(map2, kSameColour), 0);
+    // The program's own map 3 in the same folder still loads.
+    Click(kMap3);
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 101 sectors, 103 portals and mirrors"; }));
+}
+
+} // namespace
