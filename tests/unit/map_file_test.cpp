@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -515,6 +516,37 @@ TEST_P(MapFileLimitTest, OneMessageAndNoMap)
 
 const std::string kHeader = "orvane-map 1\ntexels-per-unit 1\n";
 
+// count copies of map 1's first box, 16 times larger, side by side and without an
+// opening: each needs 4 Mi lightmap texels (floor and ceiling 1024 x 1024, four walls
+// 1024 x 512) at one texel per unit.
+std::string LargeBoxes(int count)
+{
+    std::string text = kHeader;
+    for (int box = 0; box < count; ++box)
+        for (int v = 0; v < 8; ++v) {
+            const char* const* line = &kBoxes[4 + v];
+            float x = 0, y = 0, z = 0;
+            std::sscanf(*line, "vertex %f %f %f", &x, &y, &z);
+            text += "vertex " + std::to_string(static_cast<int>(x * 16 + box * 1200)) + " " +
+                    std::to_string(static_cast<int>(y * 16)) + " " + std::to_string(static_cast<int>(z * 16)) + "\n";
+        }
+    for (int box = 0; box < count; ++box) {
+        text += "sector\n";
+        for (int line = 18; line < 24; ++line) {
+            std::istringstream words(kBoxes[line]);
+            std::string word, texture, role;
+            words >> word >> texture >> role >> word;
+            text += "polygon " + texture + " wall 255";
+            int vertex = 0;
+            float u = 0, v = 0;
+            while (words >> vertex >> u >> v)
+                text += " " + std::to_string(vertex + 8 * box) + " 0 0";
+            text += "\n";
+        }
+    }
+    return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     MapFiles, MapFileLimitTest,
     ::testing::Values(
@@ -527,6 +559,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "135: more than 128 polygons in one sector or 262144 in all"},
         LimitCase{"CornersOfAPolygon", kHeader + "sector\npolygon - wall 255 " + Repeated(" 0 0 0", 65) + "\n",
                   "4: a polygon needs 3 to 64 corners, this one has 65"},
+        LimitCase{"LightmapTexelsInAll", LargeBoxes(5),
+                  "72: the lightmaps up to polygon 0 of sector 4 need more than 16777216 texels in all (lower "
+                  "texels-per-unit)"},
         LimitCase{"LongLine", kHeader + "# " + std::string(4095, 'x') + "\n", "3: line longer than 4096 characters"},
         LimitCase{"LargeFile", kHeader + Repeated("#" + std::string(99, 'x') + "\n", 170000),
                   "1: the file is larger than 16 MiB"}),
