@@ -120,9 +120,9 @@ TEST_F(PortalMapFilesTest, MapThreeFromTheWorkingDirectoryIsTheRingWithItsMirror
         portals = m_demo.GetCurrentMap()->portalCount;
     });
     const std::vector<uint8_t> map3 = FrameOf(kMap3);
-    EXPECT_EQ(sectors, 101);
-    EXPECT_EQ(portals, 103);
-    EXPECT_EQ(m_host.GetDebugText(), "maps/map3.txt: 101 sectors, 103 portals and mirrors");
+    EXPECT_EQ(sectors, 102);
+    EXPECT_EQ(portals, 104);
+    EXPECT_EQ(m_host.GetDebugText(), "maps/map3.txt: 102 sectors, 104 portals and mirrors");
     EXPECT_GT(CountDifferent(map3, map1), kWidth * kHeight / 2);
     EXPECT_GT(CountDifferent(map3, map2), kWidth * kHeight / 2);
     EXPECT_TRUE(CReferenceImage::MatchesReference("portal_map3_start", kWidth, kHeight));
@@ -131,11 +131,11 @@ TEST_F(PortalMapFilesTest, MapThreeFromTheWorkingDirectoryIsTheRingWithItsMirror
 TEST_F(PortalMapFilesTest, TheCameraGoesToTheStartTheFileGives)
 {
     Switch(kMap2, kMap3);
-    // start 104 3 -20  0.9438584 0 0.3303504  0 1 0 in maps/map3.txt
+    // start 92 3 -32  0.9438584 0 0.33035043  0 1 0 in maps/map3.txt
     const CObjectFrame& camera = m_demo.GetCamera();
-    EXPECT_FLOAT_EQ(camera.position.x, 104.0f);
+    EXPECT_FLOAT_EQ(camera.position.x, 92.0f);
     EXPECT_FLOAT_EQ(camera.position.y, 3.0f);
-    EXPECT_FLOAT_EQ(camera.position.z, -20.0f);
+    EXPECT_FLOAT_EQ(camera.position.z, -32.0f);
     EXPECT_NEAR(camera.axis2.x, 0.9438584f, 1e-6f);
     EXPECT_NEAR(camera.axis2.z, 0.3303504f, 1e-6f);
     EXPECT_NEAR(camera.axis1.y, 1.0f, 1e-6f);

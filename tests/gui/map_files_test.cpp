@@ -96,7 +96,7 @@ TEST_F(MapFilesGuiTest, MapThreeShowsTheShippedThirdMap)
         return CaptureView(map3) && map3.CountDifferent(map1, kSameColour) > map1.Size() / 2 &&
                map3.CountDifferent(map2, kSameColour) > map2.Size() / 2;
     }));
-    EXPECT_EQ(DebugLine(), "maps/map3.txt: 101 sectors, 103 portals and mirrors");
+    EXPECT_EQ(DebugLine(), "maps/map3.txt: 102 sectors, 104 portals and mirrors");
 }
 
 // A data folder of its own: the program's texture files and maps/map3.txt linked in, and a
@@ -139,7 +139,7 @@ TEST_F(MapFilesGuiTest, ABrokenMapFourKeepsTheRunningMapAndSaysWhy)
     EXPECT_EQ(after.CountDifferent(map2, kSameColour), 0);
     // The program's own map 3 in the same folder still loads.
     Click(kMap3);
-    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 101 sectors, 103 portals and mirrors"; }));
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 104 portals and mirrors"; }));
 }
 
 } // namespace

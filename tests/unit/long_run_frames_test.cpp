@@ -58,9 +58,11 @@ void PrintTo(const LongRunCase& c, std::ostream* os)
 }
 
 template <class Demo>
-std::unique_ptr<Demo> RunFor(CMovingMouseHost& host)
+std::unique_ptr<Demo> RunFor(CMovingMouseHost& host, const std::function<void(Demo&)>& prepare = {})
 {
     auto demo = std::make_unique<Demo>();
+    if (prepare)
+        prepare(*demo);
     host.StopAfterFrames(kFrames);
     RunDemoLoop(host, *demo);
     return demo;
@@ -97,13 +99,14 @@ INSTANTIATE_TEST_SUITE_P(
                         auto demo = RunFor<CRollingBallDemo>(host);
                         return std::vector<CObjectFrame>{demo->GetBall(0).frame, demo->GetBall(1).frame};
                     }},
-        // Q held with no map shown ("Map 3"): the camera rolls every frame and the ball
-        // falls freely, spinning.
+        // Q held with no map shown ("Map 3" with no map file): the camera rolls every
+        // frame and the ball falls freely, spinning.
         LongRunCase{"PortalCameraAndBall",
                     [](CMovingMouseHost& host) {
                         host.GetControls().map = 2;
                         host.SetKey('Q', true);
-                        auto demo = RunFor<CPortalDemo>(host);
+                        auto demo = RunFor<CPortalDemo>(
+                            host, [](CPortalDemo& portal) { portal.SetMapFolder("no-such-map-folder"); });
                         return std::vector<CObjectFrame>{demo->GetCamera(), demo->GetBall().frame};
                     }}),
     [](const ::testing::TestParamInfo<LongRunCase>& info) { return info.param.name; });

@@ -12,8 +12,7 @@ constexpr int kRingCells = 26;       // cells along each side of the ring: 4 x 2
 constexpr int kCellSize = 8;         // world units, x and z
 constexpr int kHeight = 8;           // floor y = 0, ceiling y = 8
 constexpr int kHallCell = 13;        // the ring cell on the first side (z = 0) the hall opens from
-constexpr int kHallHalfWidth = 8;    // the hall spans x = centre -+ 8, z = -32 .. 0
-constexpr int kHallDepth = 32;
+constexpr int kHallDepth = 32;       // the hall: two cells wide, 32 units long
 constexpr float kTexelsPerUnit = 2.0f;
 constexpr float kTextureUnits = 4.0f;   // world units per texture repeat
 constexpr int kMirrorAlpha = 64;
@@ -163,6 +162,22 @@ std::vector<Cell> RingCells()
     return cells;
 }
 
+using Role = CMapDescription::Role;
+
+std::vector<int> CornersOf(const CMapDescription::Polygon& polygon)
+{
+    std::vector<int> corners;
+    for (const CMapDescription::Corner& corner : polygon.corners)
+        corners.push_back(corner.vertex);
+    return corners;
+}
+
+std::vector<int> Reversed(std::vector<int> corners)
+{
+    std::reverse(corners.begin(), corners.end());
+    return corners;
+}
+
 Box CellBox(const Cell& c)
 {
     return {c.i * kCellSize, c.j * kCellSize, (c.i + 1) * kCellSize, (c.j + 1) * kCellSize};
@@ -187,8 +202,9 @@ void DescribeRingMap(CMapDescription& map)
     const std::vector<Cell> cells = RingCells();
     const int count = static_cast<int>(cells.size());
     const int hall = count;
+    const int antechamber = count + 1;
     const int hallFrom = kHallCell;   // the index of ring cell (13, 0)
-    map.sectors.resize(static_cast<size_t>(count + 1));
+    map.sectors.resize(static_cast<size_t>(count + 2));
 
     for (int s = 0; s < count; ++s) {
         const Cell& cell = cells[static_cast<size_t>(s)];
@@ -220,32 +236,42 @@ void DescribeRingMap(CMapDescription& map)
                           builder.FaceCorners(box, face, alongZ ? box.z0 : box.x0, alongZ ? box.z1 : box.x1));
     }
 
-    // The mirror hall, south of ring cell (13, 0).
-    const int centre = kHallCell * kCellSize + kCellSize / 2;
-    const Box hallBox = {centre - kHallHalfWidth, -kHallDepth, centre + kHallHalfWidth, 0};
+    // The mirror hall, south-west of ring cell (13, 0), reached through an antechamber
+    // whose two doorways are offset, so that the reflections see little of the ring.
+    const Role wall = Role::Wall;
+    const Role opening = Role::Opening;
+    const int doorway = kHallCell * kCellSize;   // x of the antechamber's doorway into the ring
+    const Box hallBox = {doorway - 2 * kCellSize, -kCellSize - kHallDepth, doorway, -kCellSize};
     CMapDescription::Sector& room = map.sectors[static_cast<size_t>(hall)];
-    builder.AddPolygon(room, kFloor, builder.FaceCorners(hallBox, kFloor, 0, 0), "stone", CMapDescription::Role::Wall);
-    builder.AddPolygon(room, kCeiling, builder.FaceCorners(hallBox, kCeiling, 0, 0), "ground1", CMapDescription::Role::Wall);
+    builder.AddPolygon(room, kFloor, builder.FaceCorners(hallBox, kFloor, 0, 0), "stone", wall);
+    builder.AddPolygon(room, kCeiling, builder.FaceCorners(hallBox, kCeiling, 0, 0), "ground1", wall);
     builder.AddPolygon(room, kLowX, builder.FaceCorners(hallBox, kLowX, hallBox.z0, hallBox.z1), "ground1",
-                       CMapDescription::Role::MirrorSurface);
+                       Role::MirrorSurface);
     builder.AddPolygon(room, kHighX, builder.FaceCorners(hallBox, kHighX, hallBox.z0, hallBox.z1), "ground1",
-                       CMapDescription::Role::MirrorSurface);
-    builder.AddPolygon(room, kLowZ, builder.FaceCorners(hallBox, kLowZ, hallBox.x0, hallBox.x1), "wall1",
-                       CMapDescription::Role::Wall);
-    const int doorway0 = kHallCell * kCellSize;
-    const int doorway1 = doorway0 + kCellSize;
-    builder.AddPolygon(room, kHighZ, builder.FaceCorners(hallBox, kHighZ, hallBox.x0, doorway0), "wall1",
-                       CMapDescription::Role::Wall);
-    builder.AddPolygon(room, kHighZ, builder.FaceCorners(hallBox, kHighZ, doorway0, doorway1), "wall1",
-                       CMapDescription::Role::Opening);
-    builder.AddPolygon(room, kHighZ, builder.FaceCorners(hallBox, kHighZ, doorway1, hallBox.x1), "wall1",
-                       CMapDescription::Role::Wall);
-    // Ring cell (13, 0) is the front sector: the doorway, wound into the hall, the other
-    // way round.
-    std::vector<int> doorway;
-    for (const CMapDescription::Corner& corner : room.polygons[6].corners)
-        doorway.insert(doorway.begin(), corner.vertex);
-    builder.AddPortal(hallFrom, hall, doorway);
+                       Role::MirrorSurface);
+    builder.AddPolygon(room, kLowZ, builder.FaceCorners(hallBox, kLowZ, hallBox.x0, hallBox.x1), "wall1", wall);
+    builder.AddPolygon(room, kHighZ, builder.FaceCorners(hallBox, kHighZ, hallBox.x0, hallBox.x0 + kCellSize), "wall1",
+                       wall);
+    builder.AddPolygon(room, kHighZ, builder.FaceCorners(hallBox, kHighZ, hallBox.x0 + kCellSize, hallBox.x1), "wall1",
+                       opening);
+    constexpr int kHallDoorway = 6;
+
+    const Box anteBox = {doorway - kCellSize, -kCellSize, doorway + kCellSize, 0};
+    CMapDescription::Sector& ante = map.sectors[static_cast<size_t>(antechamber)];
+    builder.AddPolygon(ante, kFloor, builder.FaceCorners(anteBox, kFloor, 0, 0), "stone", wall);
+    builder.AddPolygon(ante, kCeiling, builder.FaceCorners(anteBox, kCeiling, 0, 0), "ground1", wall);
+    builder.AddPolygon(ante, kLowX, builder.FaceCorners(anteBox, kLowX, anteBox.z0, anteBox.z1), "dirt1", wall);
+    builder.AddPolygon(ante, kHighX, builder.FaceCorners(anteBox, kHighX, anteBox.z0, anteBox.z1), "dirt1", wall);
+    builder.AddPolygon(ante, kLowZ, builder.FaceCorners(anteBox, kLowZ, anteBox.x0, doorway), "dirt1", opening);
+    builder.AddPolygon(ante, kLowZ, builder.FaceCorners(anteBox, kLowZ, doorway, anteBox.x1), "dirt1", wall);
+    builder.AddPolygon(ante, kHighZ, builder.FaceCorners(anteBox, kHighZ, anteBox.x0, doorway), "dirt1", wall);
+    builder.AddPolygon(ante, kHighZ, builder.FaceCorners(anteBox, kHighZ, doorway, anteBox.x1), "dirt1", opening);
+    constexpr int kAnteDoorway = 7;
+
+    // Ring cell (13, 0) is the front sector of the antechamber's doorway, and the hall of
+    // its own: corners wound into the front sector.
+    builder.AddPortal(hallFrom, antechamber, Reversed(CornersOf(ante.polygons[kAnteDoorway])));
+    builder.AddPortal(hall, antechamber, CornersOf(room.polygons[kHallDoorway]));
     builder.AddMirror(hall, 2);
     builder.AddMirror(hall, 3);
 
@@ -258,7 +284,7 @@ void DescribeRingMap(CMapDescription& map)
     map.lights.assign(2, light);
     map.lights[0].radius = kCameraLightRadius;
     map.hasStart = true;
-    map.start.position = CVector(float(centre - 4), 3.0f, -20.0f);
+    map.start.position = CVector(float(hallBox.x0 + 4), 3.0f, float(hallBox.z0 + 8));
     CVector view(1.0f, 0.0f, 0.35f);
     view.Normalize();
     map.start.axis2 = view;
