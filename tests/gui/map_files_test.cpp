@@ -70,6 +70,18 @@ protected:
         });
     }
 
+    // The portal demo with "Map 1" as it starts, then with "Map 2" chosen: the steady
+    // views of both.
+    void ShowMapOneThenTwo(CScreenPatch& map1, CScreenPatch& map2)
+    {
+        StartPortalDemo();
+        ASSERT_TRUE(WaitForSteadyView(map1));
+        Click(kMap2);
+        ASSERT_TRUE(CDeadline::WaitFor(
+            [&] { return CaptureView(map2) && map2.CountDifferent(map1, kSameColour) > map1.Size() / 2; }));
+        ASSERT_TRUE(WaitForSteadyView(map2));
+    }
+
     std::string DebugLine()
     {
         CTraceSnapshot snapshot;
@@ -83,13 +95,9 @@ protected:
 
 TEST_F(MapFilesGuiTest, MapThreeShowsTheShippedThirdMap)
 {
-    StartPortalDemo();
     CScreenPatch map1;
-    ASSERT_TRUE(WaitForSteadyView(map1));
-    Click(kMap2);
     CScreenPatch map2;
-    ASSERT_TRUE(CDeadline::WaitFor([&] { return CaptureView(map2) && map2.CountDifferent(map1, kSameColour) > map1.Size() / 2; }));
-    ASSERT_TRUE(WaitForSteadyView(map2));
+    ASSERT_NO_FATAL_FAILURE(ShowMapOneThenTwo(map1, map2));
     Click(kMap3);
     CScreenPatch map3;
     EXPECT_TRUE(CDeadline::WaitFor([&] {
@@ -123,17 +131,17 @@ TEST_F(MapFilesGuiTest, ABrokenMapFourKeepsTheRunningMapAndSaysWhy)
 {
     const CDataFolder folder;
     m_session.SetDataFolder(folder.Path());
-    StartPortalDemo();
     CScreenPatch map1;
-    ASSERT_TRUE(WaitForSteadyView(map1));
-    Click(kMap2);
     CScreenPatch map2;
-    ASSERT_TRUE(CDeadline::WaitFor([&] { return CaptureView(map2) && map2.CountDifferent(map1, kSameColour) > map1.Size() / 2; }));
-    ASSERT_TRUE(WaitForSteadyView(map2));
+    ASSERT_NO_FATAL_FAILURE(ShowMapOneThenTwo(map1, map2));
     Click(kMap4);
     EXPECT_TRUE(CDeadline::WaitFor([&] {
         return DebugLine() == "maps/map4.txt:3: vertex z: expected a number, found 'x'";
     })) << DebugLine();
+    EXPECT_TRUE(CDeadline::WaitFor([&] {
+        return m_session.ErrorOutput().find("orvane: maps/map4.txt:3: vertex z: expected a number, found 'x'\n") !=
+               std::string::npos;
+    })) << m_session.ErrorOutput();
     CScreenPatch after;
     ASSERT_TRUE(WaitForSteadyView(after));
     EXPECT_EQ(after.CountDifferent(map2, kSameColour), 0);
