@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "demo/OverlayFont.h"
 #include "demo/OverlayRecord.h"
 #include "math/Color.h"
 
@@ -21,8 +22,8 @@ public:
     // Top-left corner of the first text line, in view pixels from the top-left corner.
     static constexpr int kTextLeft = 4;
     static constexpr int kTextTop = 4;
-    // Text pixels per frame at most: every line full, every glyph pixel set.
-    static constexpr int kMaxTextPixels = COverlayRecord::kMaxTextLines * (COverlayRecord::kMaxTextLength - 1) * 35;
+    // Characters of text per frame at most: every line full.
+    static constexpr int kMaxTextGlyphs = COverlayRecord::kMaxTextLines * (COverlayRecord::kMaxTextLength - 1);
 
     // Off, with no frame times: the state every run starts in.
     void Reset();
@@ -42,13 +43,14 @@ public:
     double GetFramesPerSecond() const;
     // What the last Draw drew.
     const COverlayRecord& GetRecord() const { return m_record; }
+    // Pixels of the last Draw's text (its shadow not counted).
     int GetTextPixelCount() const { return m_textPixelCount; }
 
     static const CColor kTextColour;
     static const CColor kShadowColour;
 
 private:
-    // Glyph pixels of the record's text lines into m_textPixels.
+    // The record's text lines as glyph bitmaps and their top-left corners.
     void LayOutText();
 
     bool m_on = false;
@@ -60,6 +62,8 @@ private:
     int m_nextSample = 0;
     uint64_t m_frameMsSum = 0;
     COverlayRecord m_record;
-    int16_t m_textPixels[2 * kMaxTextPixels];
+    const uint8_t* m_glyphBitmaps[kMaxTextGlyphs];
+    int16_t m_glyphCorners[2 * kMaxTextGlyphs];
+    int m_glyphCount = 0;
     int m_textPixelCount = 0;
 };
