@@ -69,8 +69,8 @@ public:
     virtual void DisableClipPlane() {}
     virtual void SetBlendMode(int /*code*/) {}
     virtual void SetDepthFunc(int /*code*/) {}
-    // Light passes drawn into the render target (one per lit polygon drawn) since the
-    // renderer was made; 0 for a renderer without them.
+    // Light passes drawn into the render target (one per lit lightmap drawn into a tile)
+    // since the renderer was made; 0 for a renderer without them.
     virtual long GetLightPassCount() const { return 0; }
     // Overlay drawing, over everything drawn so far: plain lines and bitmaps with depth
     // test, stencil test, clip plane, culling, blending and texturing off; all state is
