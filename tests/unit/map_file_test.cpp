@@ -2,6 +2,7 @@
 // of a hand-written file gives one message with file, line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "geometry/Light.h"
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
+#include "portal/Frustum.h"
 #include "portal/BuiltInMaps.h"
 #include "portal/IndexList.h"
 #include "portal/MapDescription.h"
@@ -28,6 +30,8 @@
 #include "portal/Sector.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
+#include "TestPortalMaps.h"
+#include "ViewTrackingRenderer.h"
 
 namespace {
 
@@ -636,6 +640,65 @@ TEST_F(MapFileTest, WrittenNumbersReadBackToTheSameBits)
     EXPECT_EQ(read.lights[1].intensity, 0.7f);
     EXPECT_EQ(read.texelsPerUnit, 1.1f);
     EXPECT_EQ(CMapFileWriter().Write(read, "odd numbers"), text);
+}
+
+// Follows the camera and keeps the deepest mirror level a pass marked in the stencil.
+class CMirrorDepthRecorder : public CViewTrackingRenderer {
+public:
+    void StencilIncrement(uint8_t ref, bool) override
+    {
+        if (ref + 1 > deepest)
+            deepest = ref + 1;
+    }
+    int deepest = 0;
+};
+
+TEST_F(MapFileTest, MapThreeIsARingOfOneHundredCellsWithAHallBetweenFacingMirrors)
+{
+    CPortalMap map;
+    CMapDescription description;
+    CMapFileLoader loader;
+    ASSERT_EQ(loader.Load(std::string(ORVANE_MAPS_DIR) + "/map3.txt", map, description), CMapFileLoader::Result::Loaded)
+        << loader.GetError();
+    EXPECT_TRUE(loader.GetWarnings().empty());
+    ASSERT_GE(map.sectorCount, 100);
+    // The ring: cells 0 to 99, each joined by ordinary portals to the cells before and
+    // after it, round in one loop, so every cell can be reached two ways.
+    constexpr int kRing = 100;
+    for (int s = 0; s < kRing; ++s) {
+        std::vector<int> ringNeighbours;
+        const CSector& sector = *map.GetSector(s);
+        for (int k = 0; k < sector.portalCount; ++k) {
+            const CPortal& portal = map.portals[sector.portalIndices[k]];
+            const int other = portal.frontSector == s ? portal.backSector : portal.frontSector;
+            if (!portal.mirror && other < kRing)
+                ringNeighbours.push_back(other);
+        }
+        std::sort(ringNeighbours.begin(), ringNeighbours.end());
+        std::vector<int> expected = {(s + kRing - 1) % kRing, (s + 1) % kRing};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(ringNeighbours, expected) << "cell " << s;
+    }
+    // Two mirrors in one sector, facing each other.
+    std::vector<const CPortal*> mirrors;
+    for (int p = 0; p < map.portalCount; ++p)
+        if (map.portals[p].mirror)
+            mirrors.push_back(&map.portals[p]);
+    ASSERT_EQ(mirrors.size(), 2u);
+    EXPECT_EQ(mirrors[0]->frontSector, mirrors[1]->frontSector);
+    EXPECT_NEAR(mirrors[0]->normal.Dot(mirrors[1]->normal), -1.0f, 1e-6f);
+    // Seen from the start, the reflections nest to the deepest level drawn.
+    ASSERT_TRUE(description.hasStart);
+    CMirrorDepthRecorder renderer;
+    renderer.LoadIdentity();
+    renderer.ApplyCameraFrame(&description.start);
+    CFrustum frustum;
+    ViewFrustum(frustum, description.start);
+    map.avatar.frame = description.start;
+    map.prop.frame = description.start;
+    map.Render(&renderer, frustum, -1, true);
+    EXPECT_EQ(renderer.deepest, static_cast<int>(CPortalMap::kMaxMirrorDepth));
+    EXPECT_EQ(map.mirrorDepth, 0u);
 }
 
 // A numeric facet that writes and reads a decimal comma, as some user locales do.
