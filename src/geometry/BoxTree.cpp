@@ -2,27 +2,31 @@
 
 #include <algorithm>
 
-
-void CBoxTree::Build(const CBoundingBox* boxes, int count)
+void CBoxTree::Build(const CBoundingBox* boxes, const int* ids, int count)
 {
     Clear();
     if (count <= 0)
         return;
-    m_items.resize(static_cast<size_t>(count));
+    CBoundingBox bounds;
     for (int i = 0; i < count; ++i)
-        m_items[static_cast<size_t>(i)] = i;
+        bounds.Include(boxes[i]);
+    m_grid.Cover(bounds);
+    m_order.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_order[static_cast<size_t>(i)] = i;
     m_nodes.reserve(static_cast<size_t>(2 * (count / kLeafSize + 1)));
     BuildRange(0, count, boxes);
-    m_boxes.resize(m_items.size());
-    for (size_t i = 0; i < m_items.size(); ++i)
-        m_boxes[i] = boxes[m_items[i]];
+    m_items.resize(m_order.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_items[i] = {m_grid.Pack(boxes[m_order[i]]), ids[m_order[i]]};
+    m_order = std::vector<int>();
 }
 
 void CBoxTree::Clear()
 {
     m_nodes.clear();
+    m_order.clear();
     m_items.clear();
-    m_boxes.clear();
 }
 
 int CBoxTree::BuildRange(int begin, int end, const CBoundingBox* boxes)
@@ -32,14 +36,13 @@ int CBoxTree::BuildRange(int begin, int end, const CBoundingBox* boxes)
     CBoundingBox bounds;
     CBoundingBox centres;
     for (int i = begin; i < end; ++i) {
-        const CBoundingBox& b = boxes[m_items[static_cast<size_t>(i)]];
+        const CBoundingBox& b = boxes[m_order[static_cast<size_t>(i)]];
         bounds.Include(b);
         centres.Include(CVector(b.Centre(0), b.Centre(1), b.Centre(2)));
     }
-    m_nodes[static_cast<size_t>(index)].box = bounds;
+    m_nodes[static_cast<size_t>(index)].box = m_grid.Pack(bounds);
     if (end - begin <= kLeafSize) {
-        m_nodes[static_cast<size_t>(index)].first = begin;
-        m_nodes[static_cast<size_t>(index)].count = end - begin;
+        m_nodes[static_cast<size_t>(index)].link = -1 - (begin << 4 | (end - begin));
         return index;
     }
     int axis = 0;
@@ -47,12 +50,10 @@ int CBoxTree::BuildRange(int begin, int end, const CBoundingBox* boxes)
         if (centres.hi[a] - centres.lo[a] > centres.hi[axis] - centres.lo[axis])
             axis = a;
     const int middle = begin + (end - begin) / 2;
-    std::nth_element(m_items.begin() + begin, m_items.begin() + middle, m_items.begin() + end,
+    std::nth_element(m_order.begin() + begin, m_order.begin() + middle, m_order.begin() + end,
                      [boxes, axis](int a, int b) { return boxes[a].Centre(axis) < boxes[b].Centre(axis); });
     BuildRange(begin, middle, boxes);
-    const int second = BuildRange(middle, end, boxes);
-    m_nodes[static_cast<size_t>(index)].first = second;
-    m_nodes[static_cast<size_t>(index)].count = 0;
+    m_nodes[static_cast<size_t>(index)].link = BuildRange(middle, end, boxes);
     return index;
 }
 
@@ -65,17 +66,20 @@ int CBoxTree::Find(const CSegmentProbe& probe, int* found) const
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
-        const CNode& node = m_nodes[static_cast<size_t>(stack[--depth])];
-        if (!probe.Touches(node.box))
+        const int index = stack[--depth];
+        const CNode& node = m_nodes[static_cast<size_t>(index)];
+        if (!probe.Touches(m_grid.Unpack(node.box)))
             continue;
-        if (node.count > 0) {
-            for (int i = node.first; i < node.first + node.count; ++i)
-                if (probe.Touches(m_boxes[static_cast<size_t>(i)]))
-                    found[count++] = m_items[static_cast<size_t>(i)];
+        if (node.link < 0) {
+            const int first = (-1 - node.link) >> 4;
+            const int items = (-1 - node.link) & 15;
+            for (int i = first; i < first + items; ++i)
+                if (probe.Touches(m_grid.Unpack(m_items[static_cast<size_t>(i)].box)))
+                    found[count++] = m_items[static_cast<size_t>(i)].id;
             continue;
         }
-        stack[depth++] = node.first;
-        stack[depth++] = static_cast<int>(&node - m_nodes.data()) + 1;
+        stack[depth++] = node.link;
+        stack[depth++] = index + 1;
     }
     return count;
 }

@@ -3,17 +3,19 @@
 #include <vector>
 
 #include "geometry/BoundingBox.h"
+#include "geometry/BoxGrid.h"
 #include "geometry/SegmentProbe.h"
 
-// A bounding-volume hierarchy over a fixed set of boxes, items 0..count-1: median splits
-// along the widest spread of the box centres, at most kLeafSize items per leaf. Built
-// once; the search allocates nothing.
+// A bounding-volume hierarchy over a fixed set of boxes, each naming an item: median splits
+// along the widest spread of the box centres, at most kLeafSize items per leaf; boxes are
+// kept packed (CBoxGrid), 16 bytes a node and an item. Built once; the search allocates
+// nothing.
 class CBoxTree {
 public:
-    static constexpr int kLeafSize = 4;
+    static constexpr int kLeafSize = 8;
 
-    // Replaces the tree by one over boxes[0..count).
-    void Build(const CBoundingBox* boxes, int count);
+    // Replaces the tree by one over boxes[0..count), box i naming item ids[i].
+    void Build(const CBoundingBox* boxes, const int* ids, int count);
     void Clear();
     int ItemCount() const { return static_cast<int>(m_items.size()); }
 
@@ -28,21 +30,29 @@ public:
     void VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit) const;
 
 private:
+    // Inner node: link is the index of its second child (its first follows it). Leaf:
+    // link = -1 - (first << 4 | count), its items m_items[first .. first + count).
     struct CNode {
-        CBoundingBox box;
-        int first;  // leaf: first of its items in m_items; inner node: index of the second child
-        int count;  // leaf: number of items (> 0); inner node: 0, its first child follows it
+        CPackedBox box;
+        int link;
     };
+    struct CItem {
+        CPackedBox box;
+        int id;
+    };
+    static_assert(kLeafSize < 16, "a leaf's count takes four bits of its link");
 
+    // Builds the node over m_order[begin..end) (indices into boxes); returns its index.
     int BuildRange(int begin, int end, const CBoundingBox* boxes);
 
     // Every split halves its range, so the depth stays below the bits of an int and a
     // fixed stack holds every pending node.
     static constexpr int kMaxDepth = 64;
 
+    CBoxGrid m_grid;
     std::vector<CNode> m_nodes;
-    std::vector<int> m_items;             // item ids, grouped by leaf
-    std::vector<CBoundingBox> m_boxes;    // the box of each entry of m_items
+    std::vector<int> m_order;    // box indices, grouped by leaf (while building)
+    std::vector<CItem> m_items;  // grouped by leaf
 };
 
 template <class Visit, class Limit>
@@ -55,7 +65,7 @@ void CBoxTree::VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit
     CPending stack[kMaxDepth];
     int depth = 0;
     float enter;
-    if (m_nodes.empty() || !probe.Enters(m_nodes[0].box, enter))
+    if (m_nodes.empty() || !probe.Enters(m_grid.Unpack(m_nodes[0].box), enter))
         return;
     stack[depth++] = {0, enter};
     while (depth > 0) {
@@ -63,17 +73,21 @@ void CBoxTree::VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit
         if (pending.enter > limit())
             continue;
         const CNode& node = m_nodes[static_cast<size_t>(pending.node)];
-        if (node.count > 0) {
-            for (int i = node.first; i < node.first + node.count; ++i)
-                if (probe.Enters(m_boxes[static_cast<size_t>(i)], enter) && !(enter > limit()))
-                    visit(m_items[static_cast<size_t>(i)]);
+        if (node.link < 0) {
+            const int first = (-1 - node.link) >> 4;
+            const int count = (-1 - node.link) & 15;
+            for (int i = first; i < first + count; ++i) {
+                const CItem& item = m_items[static_cast<size_t>(i)];
+                if (probe.Enters(m_grid.Unpack(item.box), enter) && !(enter > limit()))
+                    visit(item.id);
+            }
             continue;
         }
-        const int children[2] = {pending.node + 1, node.first};
+        const int children[2] = {pending.node + 1, node.link};
         float enters[2];
         bool touched[2];
         for (int c = 0; c < 2; ++c)
-            touched[c] = probe.Enters(m_nodes[static_cast<size_t>(children[c])].box, enters[c]);
+            touched[c] = probe.Enters(m_grid.Unpack(m_nodes[static_cast<size_t>(children[c])].box), enters[c]);
         // The nearer child goes on top.
         const int nearer = (touched[1] && (!touched[0] || enters[1] < enters[0])) ? 1 : 0;
         if (touched[1 - nearer])

@@ -84,26 +84,22 @@ bool BoundPolygon(const CPolygon& polygon, const CVertex* vertices, CBoundingBox
 
 }  // namespace
 
-void CPolygonTree::CItemSet::Build(const std::vector<CBoundingBox>& boxes, std::vector<int> boxedItems,
+void CPolygonTree::CItemSet::Build(const std::vector<CBoundingBox>& boxes, const std::vector<int>& boxedItems,
                                    std::vector<int> alwaysItems)
 {
-    tree.Build(boxes.data(), static_cast<int>(boxes.size()));
-    boxed = std::move(boxedItems);
+    tree.Build(boxes.data(), boxedItems.data(), static_cast<int>(boxes.size()));
     always = std::move(alwaysItems);
 }
 
 void CPolygonTree::CItemSet::Clear()
 {
     tree.Clear();
-    boxed.clear();
     always.clear();
 }
 
 int CPolygonTree::CItemSet::Find(const CSegmentProbe& probe, int* found) const
 {
     int count = tree.Find(probe, found);
-    for (int i = 0; i < count; ++i)
-        found[i] = boxed[static_cast<size_t>(found[i])];
     for (int item : always)
         found[count++] = item;
     std::sort(found, found + count);
@@ -136,7 +132,7 @@ void CPolygonTree::Build(const CPolygon* polygons, int polygonCount, const CVert
             always.push_back(i);
         }
     }
-    m_polygonSet.Build(boxes, std::move(boxed), std::move(always));
+    m_polygonSet.Build(boxes, boxed, std::move(always));
 
     if (vertexList == nullptr) {
         for (int i = 0; i < vertexCount; ++i)
@@ -161,7 +157,7 @@ void CPolygonTree::Build(const CPolygon* polygons, int polygonCount, const CVert
         boxes.push_back(box);
         boxed.push_back(static_cast<int>(i));
     }
-    m_pointSet.Build(boxes, std::move(boxed), std::move(always));
+    m_pointSet.Build(boxes, boxed, std::move(always));
     m_found.resize(std::max(static_cast<size_t>(polygonCount), m_pointVertices.size()));
 }
 

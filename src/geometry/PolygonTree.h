@@ -54,15 +54,15 @@ public:
         for (int polygon : m_polygonSet.always)
             visit(polygon);
         m_polygonSet.tree.VisitInOrder(
-            probe, [&](int item) { visit(m_polygonSet.boxed[static_cast<size_t>(item)]); }, limit);
+            probe, visit, limit);
     }
 
 private:
     struct CItemSet {
         CBoxTree tree;             // over the items with a box
-        std::vector<int> boxed;    // item of each box of the tree
         std::vector<int> always;   // items without a box, ascending
-        void Build(const std::vector<CBoundingBox>& boxes, std::vector<int> boxedItems, std::vector<int> alwaysItems);
+        void Build(const std::vector<CBoundingBox>& boxes, const std::vector<int>& boxedItems,
+                   std::vector<int> alwaysItems);
         // Ascending items the probe may touch, into found; returns their number.
         int Find(const CSegmentProbe& probe, int* found) const;
         void Clear();

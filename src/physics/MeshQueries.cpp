@@ -13,6 +13,12 @@
 
 namespace {
 
+// Fewer polygons than this are all tested by a ray: a ray's test of a polygon rejects most
+// of them after a dot product or two, about what a box test costs, so with so few (a room,
+// a sector) the tree only adds its own tests. Sweeps, whose polygon tests cost far more,
+// always use the tree.
+constexpr int kMinRayTreePolygons = 16;
+
 // The hit is reported as a modifiable polygon: callers (decals, lightmaps) change the
 // polygon they hit, which their own arrays let them do.
 CPolygon* AsHit(const CPolygon& polygon) { return const_cast<CPolygon*>(&polygon); }
@@ -165,8 +171,8 @@ bool IntersectRayWithMesh(const CPolygon* polygons, int polygonCount, const CVer
                           CPolygon*& hitPolygon, const CPolygonTree* tree)
 {
     CSegmentProbe probe;
-    if (tree != nullptr && tree->CoversPolygons(polygons, polygonCount, vertices) &&
-        MakeRayProbe(origin, direction, fraction, probe))
+    if (polygonCount >= kMinRayTreePolygons && tree != nullptr &&
+        tree->CoversPolygons(polygons, polygonCount, vertices) && MakeRayProbe(origin, direction, fraction, probe))
         return IntersectRayWithPolygonsInOrder(polygons, vertices, *tree, probe, origin, direction, fraction,
                                                hitPoint, hitPolygon);
     bool hit = false;

@@ -26,7 +26,8 @@ bool SweepSphereAgainstMesh(const CPolygon* polygons, int polygonCount, const CV
 // The ray origin + direction x t, t >= 0, against the front faces of the enabled
 // polygons. On a hit strictly below fraction, lowers fraction and writes hitPoint and
 // hitPolygon; the nearest hit ends in the outputs, an earlier polygon winning a tie. A
-// tree narrows the polygons tested as for SweepSphereAgainstMesh.
+// tree narrows the polygons tested as for SweepSphereAgainstMesh, nearest first, once
+// there are enough polygons for it to pay.
 bool IntersectRayWithMesh(const CPolygon* polygons, int polygonCount, const CVertex* vertices,
                           const CVector& origin, const CVector& direction, float& fraction, CVector& hitPoint,
                           CPolygon*& hitPolygon, const CPolygonTree* tree = nullptr);

@@ -452,13 +452,32 @@ TEST_F(MeshTreeQueriesTest, OddQueriesAnswerAsTheScan)
     }
 }
 
+// Triangles far away (x from 500), after the polygons and vertices a test set up, so
+// that the mesh has enough polygons for rays to search its tree too.
+constexpr int kFarTriangles = 20;
+void AddFarTriangles(CMesh& mesh, int firstVertex, int firstPolygon)
+{
+    for (int i = 0; i < kFarTriangles; ++i) {
+        const float x = 500.0f + 2.0f * static_cast<float>(i);
+        const int v = firstVertex + 3 * i;
+        mesh.vertices[v].position = CVector(x, 0, 0);
+        mesh.vertices[v + 1].position = CVector(x + 1, 0, 0);
+        mesh.vertices[v + 2].position = CVector(x, 0, 1);
+        CPolygon& triangle = mesh.polygons[firstPolygon + i];
+        triangle.Allocate(3, nullptr);
+        for (int k = 0; k < 3; ++k)
+            triangle.SetCornerVertex(k, v + k);
+    }
+}
+
 // A polygon whose corners lie on one line but which kept an earlier normal accepts every
 // point of that line in its plane, however far from its corners: it must be found by
 // every search.
 TEST_F(MeshTreeQueriesTest, APolygonWithoutBoundsIsAlwaysTested)
 {
     CMesh mesh;
-    mesh.Allocate(3, 1, true);
+    mesh.Allocate(3 + 3 * kFarTriangles, 1 + kFarTriangles, true);
+    AddFarTriangles(mesh, 3, 1);
     mesh.vertices[0].position = CVector(0, 0, 0);
     mesh.vertices[1].position = CVector(1, 0, 0);
     mesh.vertices[2].position = CVector(2, 0, 0);
@@ -480,7 +499,8 @@ TEST_F(MeshTreeQueriesTest, ANonPlanarPolygonIsBoundedByItsProjection)
     const CVector v(0, 0, 1);
     const auto inPlane = [&](float s, float t) { return u.Scale(s).Add(v.Scale(t)); };
     CMesh mesh;
-    mesh.Allocate(4, 1, true);
+    mesh.Allocate(4 + 3 * kFarTriangles, 1 + kFarTriangles, true);
+    AddFarTriangles(mesh, 4, 1);
     mesh.vertices[0].position = inPlane(5, -5);
     mesh.vertices[1].position = inPlane(5, 5);
     mesh.vertices[2].position = inPlane(-5, 5);
