@@ -25,9 +25,10 @@ public:
 
     // Calls visit(item) for the items whose boxes the probe touches, nearer boxes (by the
     // probe's entry) first, and skips every box the probe enters only beyond limit(),
-    // which the visits may lower.
-    template <class Visit, class Limit>
-    void VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit) const;
+    // which the visits may lower. The items of a leaf that the probe touches are handed
+    // to prepare(item) first, all of them before the first visit (to fetch their data).
+    template <class Visit, class Limit, class Prepare>
+    void VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit, Prepare prepare) const;
 
 private:
     // Inner node: link is the index of its second child (its first follows it). Leaf:
@@ -55,11 +56,11 @@ private:
     std::vector<CItem> m_items;  // grouped by leaf
 };
 
-template <class Visit, class Limit>
-void CBoxTree::VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit) const
+template <class Visit, class Limit, class Prepare>
+void CBoxTree::VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit, Prepare prepare) const
 {
     struct CPending {
-        int node;
+        int node;  // a node, or in a leaf an item
         float enter;
     };
     CPending stack[kMaxDepth];
@@ -76,11 +77,18 @@ void CBoxTree::VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit
         if (node.link < 0) {
             const int first = (-1 - node.link) >> 4;
             const int count = (-1 - node.link) & 15;
+            CPending touched[kLeafSize];
+            int touchedCount = 0;
             for (int i = first; i < first + count; ++i) {
                 const CItem& item = m_items[static_cast<size_t>(i)];
-                if (probe.Enters(m_grid.Unpack(item.box), enter) && !(enter > limit()))
-                    visit(item.id);
+                if (probe.Enters(m_grid.Unpack(item.box), enter) && !(enter > limit())) {
+                    prepare(item.id);
+                    touched[touchedCount++] = {item.id, enter};
+                }
             }
+            for (int i = 0; i < touchedCount; ++i)
+                if (!(touched[i].enter > limit()))
+                    visit(touched[i].node);
             continue;
         }
         const int children[2] = {pending.node + 1, node.link};
@@ -90,9 +98,16 @@ void CBoxTree::VisitInOrder(const CSegmentProbe& probe, Visit visit, Limit limit
             touched[c] = probe.Enters(m_grid.Unpack(m_nodes[static_cast<size_t>(children[c])].box), enters[c]);
         // The nearer child goes on top.
         const int nearer = (touched[1] && (!touched[0] || enters[1] < enters[0])) ? 1 : 0;
-        if (touched[1 - nearer])
-            stack[depth++] = {children[1 - nearer], enters[1 - nearer]};
-        if (touched[nearer])
-            stack[depth++] = {children[nearer], enters[nearer]};
+        for (int c : {1 - nearer, nearer}) {
+            if (!touched[c])
+                continue;
+            stack[depth++] = {children[c], enters[c]};
+            // What the child's visit reads next: its leaf's items, or its second child.
+            const int link = m_nodes[static_cast<size_t>(children[c])].link;
+            if (link < 0)
+                __builtin_prefetch(&m_items[static_cast<size_t>((-1 - link) >> 4)]);
+            else
+                __builtin_prefetch(&m_nodes[static_cast<size_t>(link)]);
+        }
     }
 }

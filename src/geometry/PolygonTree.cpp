@@ -201,3 +201,10 @@ int CPolygonTree::FindPoints(const CSegmentProbe& probe, const int*& vertexIndic
     vertexIndices = m_found.data();
     return count;
 }
+
+void CPolygonTree::Prefetch(int polygon) const
+{
+    const CPolygon& p = m_polygons[polygon];
+    __builtin_prefetch(&p.normal);
+    __builtin_prefetch(&p.enabled);
+}

@@ -47,17 +47,20 @@ public:
     int FindPoints(const CSegmentProbe& probe, const int*& vertexIndices) const;
     // Calls visit(polygon index) for the polygons that the probe may touch: first those
     // without a box, then the others nearest first, skipping those the probe reaches only
-    // beyond limit() (which the visits may lower).
+    // beyond limit() (which the visits may lower). The records of a leaf's polygons are
+    // fetched together before they are visited.
     template <class Visit, class Limit>
     void VisitPolygons(const CSegmentProbe& probe, Visit visit, Limit limit) const
     {
         for (int polygon : m_polygonSet.always)
             visit(polygon);
-        m_polygonSet.tree.VisitInOrder(
-            probe, visit, limit);
+        m_polygonSet.tree.VisitInOrder(probe, visit, limit, [this](int polygon) { Prefetch(polygon); });
     }
 
 private:
+    // Asks the processor to fetch the parts of a polygon's record a query reads first.
+    void Prefetch(int polygon) const;
+
     struct CItemSet {
         CBoxTree tree;             // over the items with a box
         std::vector<int> always;   // items without a box, ascending
