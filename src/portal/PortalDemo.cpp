@@ -9,6 +9,7 @@
 #include "math/FrameDrift.h"
 #include "geometry/LightList.h"
 #include "physics/BallMotion.h"
+#include "portal/BallPlacement.h"
 #include "portal/BuiltInMaps.h"
 #include "portal/MapDescription.h"
 #include "portal/MapFileLoader.h"
@@ -138,7 +139,12 @@ void CPortalDemo::Frame(CDemoHost& host)
     const float dt = static_cast<float>(now - m_previousTime);
 
     Steer(host, dt);
+    CPortalMap* const previousMap = m_currentMap;
     ChooseMap(host, host.GetMapChoice());
+    // The ball enters each newly chosen map clear of its surfaces: a sweep that starts
+    // inside a surface passes through it.
+    if (m_currentMap != previousMap && m_currentMap != nullptr)
+        m_ball.frame.position = ClearOfSurfaces(*m_currentMap, m_ball.frame.position, kBallRadius);
     if (host.IsViewClicked() && !host.IsManeuver() && m_currentMap != nullptr)
         HandleClick(host);
     host.ClearViewClick();
@@ -237,6 +243,8 @@ void CPortalDemo::HandleClick(CDemoHost& host)
     switch (host.GetClickMode()) {
     case kClickBall:
         LaunchBall(m_ball, eye, direction, kLaunchDistance);
+        // Not into or beyond a surface nearer than the launch distance.
+        m_ball.frame.position = ThrownBallCentre(*m_currentMap, eye, direction, kLaunchDistance, kBallRadius);
         break;
     case kClickLightmap:
         PaintSpot(*hitPolygon, *hitSector, hitPoint, host.GetColorChoice());

@@ -293,6 +293,23 @@ TEST_F(PortalDemoTest, BallClickThrowsTheBallAlongTheRay)
     EXPECT_NEAR(position.z, 7.5f + 2.5f * 20 * 0.016f, kTolerance);
 }
 
+TEST_F(PortalDemoTest, BallStartsClearOfMap2sFloor)
+{
+    // The start point (0, 0, 5) lies in map 2's floor plane; the ball is lifted clear
+    // and comes to rest on the floor instead of falling through it.
+    UseMap(1);
+    m_host.SetFrameTime(20);
+    RunKeepingMaps(6, [&] {
+        const CVector& centre = m_demo.GetBall().frame.position;
+        EXPECT_NEAR(centre.y, 0.5f, 0.05f);
+        const CPortalMap& map = *m_demo.GetCurrentMap();
+        bool inside = false;
+        for (int s = 0; s < map.sectorCount; ++s)
+            inside = inside || map.GetSector(s)->Contains(centre, map.vertices);
+        EXPECT_TRUE(inside);
+    });
+}
+
 TEST_F(PortalDemoTest, ClickThatHitsNothingDoesNothing)
 {
     UseMap(1);
@@ -310,7 +327,7 @@ TEST_F(PortalDemoTest, ClickThatHitsNothingDoesNothing)
 
 TEST_F(PortalDemoTest, SecondRunStartsTheBallClockAfresh)
 {
-    UseMap(1);
+    UseMap(0);  // map 1, where the start point lies clear of every surface
     Run(2);
     m_host.SetTime(m_host.GetTime() + 100000);
     CVector position(0, 0, 0);
