@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "texture/Texture.h"
@@ -31,8 +32,8 @@ constexpr GLbitfield kTargetAttributeGroups =
 }  // namespace
 
 int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
-                                       CTexture** lightmaps, const CLightList& lights,
-                                       const CObjectFrame* lightFrame, ViewPoint& view)
+                                       CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
+                                       const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view)
 {
     bool drawing = false;
     bool clipPlaneWasEnabled = false;
@@ -43,6 +44,7 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
         tile = nullptr;
         CTexture* stored = polygon.lightmapIndex >= 0 ? lightmaps[polygon.lightmapIndex] : nullptr;
         if (!stored || !polygon.enabled || polygon.cornerCount <= 0 || !polygon.vertexIndices ||
+            (ordinaryPass && polygon.portalSurface && !HasDecals(polygon, decalSets)) ||
             !FacesCamera(polygon, vertices, view))
             continue;
         if (stored->dirty) {
@@ -117,6 +119,11 @@ COpenGLRenderer::SpotList COpenGLRenderer::CollectSpots(const CPolygon& polygon,
             return SpotList::kFull;
     }
     return lightTargets.PendingSpotCount() > 0 ? SpotList::kSome : SpotList::kNone;
+}
+
+bool COpenGLRenderer::HasDecals(const CPolygon& polygon, const CDecalSet* decalSets)
+{
+    return decalSets && polygon.decalSetIndex >= 0 && !decalSets[polygon.decalSetIndex].IsEmpty();
 }
 
 bool COpenGLRenderer::BeginLightTiles()

@@ -74,8 +74,8 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
     const bool lightPass = !lightmapOverride && lightmaps && lights && lights->head.next != &lights->tail &&
                            g_textureTable.lightmapTarget.usable && framebuffer != 0;
     for (int first = 0; first < count;) {
-        const int end = lightPass ? PrepareLightTiles(polygons, first, count, vertices, lightmaps, *lights,
-                                                      lightFrame, view)
+        const int end = lightPass ? PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets,
+                                                      ordinaryPass, *lights, lightFrame, view)
                                   : count;
         for (int i = first; i < end; ++i)
             DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lightmapOverride,

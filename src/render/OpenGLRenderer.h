@@ -175,11 +175,14 @@ private:
     // The light pass of polygons first to count - 1, up to kLightBatch of them, in one
     // framebuffer bind: each facing polygon with a lightmap and lights in range gets a
     // tile (batchTiles[i - first], null for none) holding its stored lightmap with the
-    // spots, drawn unless the same tile exists from earlier in the frame. Returns the
-    // polygon after the last one handled, earlier than count when the target is full.
+    // spots, drawn unless the same tile exists from earlier in the frame. A portal surface
+    // in an ordinary pass needs one only for its decals. Returns the polygon after the
+    // last one handled, earlier than count when the target is full.
     int PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
-                          CTexture** lightmaps, const CLightList& lights, const CObjectFrame* lightFrame,
-                          ViewPoint& view);
+                          CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
+                          const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view);
+    // True when polygon has decals in decalSets.
+    static bool HasDecals(const CPolygon& polygon, const CDecalSet* decalSets);
     // The spots of polygon's lights in range, as the target's pending spot list.
     SpotList CollectSpots(const CPolygon& polygon, const CVertex* vertices, const CTexture& stored,
                           const CLightList& lights, const CObjectFrame* lightFrame);

@@ -7,6 +7,7 @@
 
 #include "GlTestContext.h"
 #include "TestLights.h"
+#include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
@@ -221,6 +222,55 @@ TEST_F(ManyWallsTest, AWallDrawnAgainInTheFrameReusesItsTile)
     gl.Renderer().Clear(0);
     walls.Draw(gl.Renderer(), 0, 3, &lights);
     EXPECT_EQ(gl.Renderer().GetLightPassCount() - passes, 9);
+}
+
+// In an ordinary pass a portal surface is drawn only through its decals: it gets a lit
+// lightmap only when it has decals, and they are drawn with it.
+TEST(PortalSurfaceLightTest, OnlyItsDecalsTakeTheLitLightmap)
+{
+    CGlTestContext gl(kViewSize, kViewSize);
+    Walls walls;
+    walls.Add(-2.0f, 2.0f, -2.0f, 2.0f, 8.0f);
+    walls.Build();
+    walls.polygons[0].portalSurface = 1;
+    CLightList lights;
+    AddWhitePointLight(lights, CVector(1.0f, 1.0f, -0.3f), 1.5f);
+    const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -3.0f));
+    auto draw = [&](CDecalSet* sets) {
+        gl.Renderer().Clear(0);
+        gl.SetCamera(camera);
+        gl.Renderer().DrawPolygons(walls.polygons, 1, walls.vertices.data(), nullptr, 255, walls.lightmaps.data(),
+                                   sets, true, &lights, nullptr, nullptr);
+    };
+    const long passes = gl.Renderer().GetLightPassCount();
+    draw(nullptr);
+    EXPECT_EQ(gl.Renderer().GetLightPassCount(), passes);
+
+    // A decal over the whole wall, white, taking the wall's lightmap.
+    CDecalSet sets[1];
+    CDecal& decal = *sets[0].NewDecal(true);
+    decal.vertices = new CVertex[4];
+    decal.vertexCount = 4;
+    decal.polygon.Allocate(4, nullptr);
+    decal.polygon.lightmapIndex = 0;
+    for (int k = 0; k < 4; ++k) {
+        decal.vertices[k].position = walls.vertices[k].position;
+        decal.polygon.SetCornerVertex(k, k);
+        float u = 0.0f;
+        float v = 0.0f;
+        walls.polygons[0].GetLightmapCoords(walls.vertices[k].position, u, v);
+        decal.polygon.SetLightmapCoord(k, u, v);
+    }
+    decal.polygon.ComputePlane(decal.vertices);
+    walls.polygons[0].decalSetIndex = 0;
+    draw(sets);
+    EXPECT_EQ(gl.Renderer().GetLightPassCount(), passes + 1);
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(gl.WorldToPixel(camera, CVector(1.0f, 1.0f, 0.0f), x, y));
+    EXPECT_GT(gl.ReadPixel(x, y).g, kBase.g + kLitMargin);
+    ASSERT_TRUE(gl.WorldToPixel(camera, CVector(-1.5f, -1.5f, 0.0f), x, y));
+    EXPECT_NEAR(gl.ReadPixel(x, y).g, kBase.g, kBaseTolerance);
 }
 
 }  // namespace
