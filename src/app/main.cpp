@@ -15,10 +15,11 @@ namespace {
 
 CDemoApp theApp;
 
-// Mesa's software rasterizer (llvmpipe) synchronises all its threads whenever the bound
-// framebuffer changes, and the dynamic-light pass changes it twice for every lit polygon:
-// on a many-core machine a thread per core draws the portal maps several times slower
-// than two threads do. Hardware drivers ignore the variable; a value the user set stays.
+// Mesa's software rasterizer (llvmpipe) synchronises all its threads at every frame end
+// and whenever the bound framebuffer changes (the light pass binds its render target once
+// for each call that lights polygons). The frames are a few hundred thousand pixels:
+// measured on 2 and on 15 cores, more threads than two made no demo faster and the
+// portal maps slower. Hardware drivers ignore the variable; a value the user set stays.
 constexpr const char* kSoftwareRasterizerThreads = "2";
 
 constexpr int kUsageError = 2;
