@@ -3,8 +3,9 @@
 // one untextured full-view quad and frames of separately batched draws, all in bare GL.
 // For each, after the warm-up: framebuffer binds per frame and the process's heap
 // allocations per frame (every malloc-family call, the GL driver's included). A table at
-// the end gives each frame's time as a ratio to the empty and the quad frame; with
-// --benchmark_repetitions the fastest repetition counts.
+// the end gives each frame's time as a ratio to the empty and the quad frame and, on the
+// rows with the overlay on, to the same frame with it off; with --benchmark_repetitions
+// the fastest repetition counts.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -179,16 +180,35 @@ public:
         const Row* quad = Find(kQuadFrame);
         if (!empty || !quad)
             return;
-        std::printf("\n%-30s %10s %9s %9s %11s %12s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds", "allocations");
+        std::printf("\n%-30s %10s %9s %9s %11s %12s %13s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds",
+                    "allocations", "/ overlay off");
         for (const std::string& name : m_order) {
             const Row& row = m_rows.at(name);
-            std::printf("%-30s %10.3f %9.2f %9.2f %11.1f %12.1f\n", name.c_str(), row.seconds * 1000.0,
+            std::printf("%-30s %10.3f %9.2f %9.2f %11.1f %12.1f", name.c_str(), row.seconds * 1000.0,
                         row.seconds / empty->seconds, row.seconds / quad->seconds, row.binds,
                         row.allocations);
+            // An overlay-on row beside the same frame with the overlay off.
+            const Row* off = OverlayOff(name);
+            if (off != nullptr)
+                std::printf(" %13.2f", row.seconds / off->seconds);
+            std::printf("\n");
         }
     }
 
 private:
+    // The row with "overlay:0" where name has "overlay:1", or null.
+    const Row* OverlayOff(const std::string& name) const
+    {
+        static const std::string kOn = "overlay:1";
+        const size_t at = name.find(kOn);
+        if (at == std::string::npos)
+            return nullptr;
+        std::string off = name;
+        off.replace(at, kOn.size(), "overlay:0");
+        const auto found = m_rows.find(off);
+        return found != m_rows.end() ? &found->second : nullptr;
+    }
+
     // The row of the benchmark named prefix (with its arguments after it), or null.
     const Row* Find(const std::string& prefix) const
     {
