@@ -71,41 +71,17 @@ constexpr CGlyph kGlyphs[] = {
 
 // kGlyphs[1] is '?', drawn for characters without a glyph.
 constexpr int kMissingGlyph = 1;
-constexpr int kGlyphCount = sizeof(kGlyphs) / sizeof(kGlyphs[0]);
-
-// kGlyphs as bitmaps, in the same order.
-struct CBitmaps {
-    uint8_t rows[kGlyphCount][COverlayFont::kGlyphHeight];
-
-    CBitmaps()
-    {
-        for (int g = 0; g < kGlyphCount; ++g)
-            for (int y = 0; y < COverlayFont::kGlyphHeight; ++y)
-                rows[g][y] = static_cast<uint8_t>(kGlyphs[g].rows[COverlayFont::kGlyphHeight - 1 - y] << 3);
-    }
-};
-
-int GlyphIndex(char c)
-{
-    if (c >= 'a' && c <= 'z')
-        c = static_cast<char>(c - 'a' + 'A');
-    for (int g = 0; g < kGlyphCount; ++g)
-        if (kGlyphs[g].c == c)
-            return g;
-    return kMissingGlyph;
-}
 
 }  // namespace
 
 const uint8_t* COverlayFont::Glyph(char c)
 {
-    return kGlyphs[GlyphIndex(c)].rows;
-}
-
-const uint8_t* COverlayFont::Bitmap(char c)
-{
-    static const CBitmaps bitmaps;
-    return bitmaps.rows[GlyphIndex(c)];
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    for (const CGlyph& glyph : kGlyphs)
+        if (glyph.c == c)
+            return glyph.rows;
+    return kGlyphs[kMissingGlyph].rows;
 }
 
 char COverlayFont::Recognize(const uint8_t rows[kGlyphHeight])

@@ -15,8 +15,6 @@ public:
 
     // Rows top to bottom; bit 4 of a row is its leftmost pixel.
     static const uint8_t* Glyph(char c);
-    // The same glyph as a bitmap for drawing: rows bottom to top, bit 7 the leftmost pixel.
-    static const uint8_t* Bitmap(char c);
     // The character whose glyph has exactly these rows, or 0 when none has.
     static char Recognize(const uint8_t rows[kGlyphHeight]);
 };

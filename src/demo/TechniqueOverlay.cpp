@@ -2,6 +2,7 @@
 
 #include "demo/Demo.h"
 #include "demo/DemoHost.h"
+#include "demo/OverlayFont.h"
 #include "render/Renderer.h"
 
 const CColor CTechniqueOverlay::kTextColour(255, 255, 0);
@@ -16,7 +17,6 @@ void CTechniqueOverlay::Reset()
     m_nextSample = 0;
     m_frameMsSum = 0;
     m_record.Clear();
-    m_glyphCount = 0;
     m_textPixelCount = 0;
 }
 
@@ -74,27 +74,25 @@ void CTechniqueOverlay::Draw(CRenderer& renderer, const CDemo& demo, const CDemo
         renderer.PopMatrix();
     }
     LayOutText();
-    renderer.DrawOverlayBitmaps(m_glyphBitmaps, m_glyphCorners, m_glyphCount, COverlayFont::kGlyphHeight, kTextColour,
-                                kShadowColour);
+    renderer.DrawOverlayPixels(m_textPixels, m_textPixelCount, kTextColour, kShadowColour);
 }
 
 void CTechniqueOverlay::LayOutText()
 {
-    m_glyphCount = 0;
     m_textPixelCount = 0;
     for (int line = 0; line < m_record.GetTextLineCount(); ++line) {
         const int top = kTextTop + line * COverlayFont::kLineHeight;
         int left = kTextLeft;
-        for (const char* c = m_record.GetTextLine(line); *c != '\0' && m_glyphCount < kMaxTextGlyphs;
-             ++c, left += COverlayFont::kAdvance) {
-            const uint8_t* bitmap = COverlayFont::Bitmap(*c);
-            m_glyphBitmaps[m_glyphCount] = bitmap;
-            m_glyphCorners[2 * m_glyphCount] = static_cast<int16_t>(left);
-            m_glyphCorners[2 * m_glyphCount + 1] = static_cast<int16_t>(top);
-            ++m_glyphCount;
+        for (const char* c = m_record.GetTextLine(line); *c != '\0'; ++c, left += COverlayFont::kAdvance) {
+            const uint8_t* rows = COverlayFont::Glyph(*c);
             for (int y = 0; y < COverlayFont::kGlyphHeight; ++y)
-                for (uint8_t row = bitmap[y]; row != 0; row &= static_cast<uint8_t>(row - 1))
+                for (int x = 0; x < COverlayFont::kGlyphWidth; ++x) {
+                    if (!(rows[y] & (0x10 >> x)) || m_textPixelCount >= kMaxTextPixels)
+                        continue;
+                    m_textPixels[2 * m_textPixelCount] = static_cast<int16_t>(left + x);
+                    m_textPixels[2 * m_textPixelCount + 1] = static_cast<int16_t>(top + y);
                     ++m_textPixelCount;
+                }
         }
     }
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "demo/OverlayFont.h"
 #include "demo/OverlayRecord.h"
 #include "math/Color.h"
 
@@ -22,8 +21,8 @@ public:
     // Top-left corner of the first text line, in view pixels from the top-left corner.
     static constexpr int kTextLeft = 4;
     static constexpr int kTextTop = 4;
-    // Characters of text per frame at most: every line full.
-    static constexpr int kMaxTextGlyphs = COverlayRecord::kMaxTextLines * (COverlayRecord::kMaxTextLength - 1);
+    // Text pixels per frame at most: every line full, every glyph pixel set.
+    static constexpr int kMaxTextPixels = COverlayRecord::kMaxTextLines * (COverlayRecord::kMaxTextLength - 1) * 35;
 
     // Off, with no frame times: the state every run starts in.
     void Reset();
@@ -43,14 +42,13 @@ public:
     double GetFramesPerSecond() const;
     // What the last Draw drew.
     const COverlayRecord& GetRecord() const { return m_record; }
-    // Pixels of the last Draw's text (its shadow not counted).
     int GetTextPixelCount() const { return m_textPixelCount; }
 
     static const CColor kTextColour;
     static const CColor kShadowColour;
 
 private:
-    // The record's text lines as glyph bitmaps and their top-left corners.
+    // Glyph pixels of the record's text lines into m_textPixels.
     void LayOutText();
 
     bool m_on = false;
@@ -62,8 +60,6 @@ private:
     int m_nextSample = 0;
     uint64_t m_frameMsSum = 0;
     COverlayRecord m_record;
-    const uint8_t* m_glyphBitmaps[kMaxTextGlyphs];
-    int16_t m_glyphCorners[2 * kMaxTextGlyphs];
-    int m_glyphCount = 0;
+    int16_t m_textPixels[2 * kMaxTextPixels];
     int m_textPixelCount = 0;
 };

@@ -2,12 +2,11 @@
 
 namespace {
 
-// Plain, opaque lines one pixel wide and bitmaps over whatever is in the colour buffer.
-// The enables, the current colour and raster position and the line width are pushed and
-// restored.
+// Plain, opaque, one-pixel lines and points over whatever is in the colour buffer. The
+// enables, the current colour and the point and line sizes are pushed and restored.
 void BeginOverlayState()
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT | GL_LINE_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CLIP_PLANE0);
@@ -16,22 +15,23 @@ void BeginOverlayState()
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_LINE_SMOOTH);
+    glDisable(GL_POINT_SMOOTH);
     glLineWidth(1.0f);
+    glPointSize(1.0f);
 }
 
 void EndOverlayState() { glPopAttrib(); }
 
-// The bitmaps with their top-left corners moved right and down by offset pixels. The
-// raster position sits half a pixel inside the bitmap's bottom-left pixel, so that its
-// window coordinates round down onto that pixel.
-void DrawBitmaps(const uint8_t* const* bitmaps, const int16_t* corners, int count, int rows, int offset)
+void DrawPixelsAt(int count, float offset)
 {
-    constexpr float kInside = 0.5f;
-    for (int i = 0; i < count; ++i) {
-        glRasterPos2f(corners[2 * i] + offset + kInside, corners[2 * i + 1] + offset + rows - kInside);
-        glBitmap(8, rows, 0.0f, 0.0f, 0.0f, 0.0f, bitmaps[i]);
-    }
+    glPushMatrix();
+    glTranslatef(offset, offset, 0.0f);
+    glDrawArrays(GL_POINTS, 0, count);
+    glPopMatrix();
 }
+
+// A point at a pixel's centre covers exactly that pixel.
+constexpr float kPixelCentre = 0.5f;
 
 }  // namespace
 
@@ -50,18 +50,11 @@ void COpenGLRenderer::DrawOverlaySegments(const CVector* ends, const CColor* col
     EndOverlayState();
 }
 
-void COpenGLRenderer::DrawOverlayBitmaps(const uint8_t* const* bitmaps, const int16_t* corners, int count, int rows,
-                                         const CColor& colour, const CColor& shadow)
+void COpenGLRenderer::DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow)
 {
-    if (!glContext || bitmaps == nullptr || corners == nullptr || count <= 0 || rows <= 0)
+    if (!glContext || xy == nullptr || count <= 0)
         return;
     BeginOverlayState();
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -70,16 +63,17 @@ void COpenGLRenderer::DrawOverlayBitmaps(const uint8_t* const* bitmaps, const in
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    // Every shadow first, so that no shadow covers a neighbour's pixels. The raster
-    // position takes the current colour when it is set.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_SHORT, 0, xy);
     glColor3ub(shadow.r, shadow.g, shadow.b);
-    DrawBitmaps(bitmaps, corners, count, rows, 1);
+    DrawPixelsAt(count, kPixelCentre + 1.0f);
     glColor3ub(colour.r, colour.g, colour.b);
-    DrawBitmaps(bitmaps, corners, count, rows, 0);
+    DrawPixelsAt(count, kPixelCentre);
+    glPopClientAttrib();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-    glPopClientAttrib();
     EndOverlayState();
 }

@@ -137,8 +137,7 @@ public:
     void SetDepthFunc(int code) override;
     long GetLightPassCount() const override { return lightPasses; }
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
-    void DrawOverlayBitmaps(const uint8_t* const* bitmaps, const int16_t* corners, int count, int rows,
-                            const CColor& colour, const CColor& shadow) override;
+    void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
 private:
     // The camera position of GetViewFrame, read from GL once per DrawPolygons call, when

@@ -72,16 +72,14 @@ public:
     // Light passes drawn into the render target (one per lit lightmap drawn into a tile)
     // since the renderer was made; 0 for a renderer without them.
     virtual long GetLightPassCount() const { return 0; }
-    // Overlay drawing, over everything drawn so far: plain lines and bitmaps with depth
+    // Overlay drawing, over everything drawn so far: plain lines and pixels with depth
     // test, stencil test, clip plane, culling, blending and texturing off; all state is
     // as before afterwards. Segments: ends 2i and 2i + 1 in colours[i], with the current
-    // matrices. Bitmaps: count of them, each 8 pixels wide and rows high (a byte a row,
-    // bottom row first, bit 7 the leftmost pixel), its top-left corner at the pair
-    // corners[2i], corners[2i + 1] in view pixels from the top-left corner; set pixels are
-    // drawn in colour over a one-pixel shadow to their lower right.
+    // matrices. Pixels: count (x, y) pairs in view pixels from the top-left corner, each
+    // in colour over a one-pixel shadow to its lower right.
     virtual void DrawOverlaySegments(const CVector* /*ends*/, const CColor* /*colours*/, int /*segmentCount*/) {}
-    virtual void DrawOverlayBitmaps(const uint8_t* const* /*bitmaps*/, const int16_t* /*corners*/, int /*count*/,
-                                    int /*rows*/, const CColor& /*colour*/, const CColor& /*shadow*/) {}
+    virtual void DrawOverlayPixels(const int16_t* /*xy*/, int /*count*/, const CColor& /*colour*/,
+                                   const CColor& /*shadow*/) {}
 };
 
 // The program's one renderer; set by the dialog's initialisation (or a test).

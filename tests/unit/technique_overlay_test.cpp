@@ -138,15 +138,10 @@ TEST(OverlayFont, EveryGlyphIsItsOwnAndOtherCharactersFallBack)
     EXPECT_EQ(COverlayFont::Glyph('q'), COverlayFont::Glyph('Q'));
     EXPECT_EQ(COverlayFont::Glyph('~'), COverlayFont::Glyph('?'));
     EXPECT_EQ(COverlayFont::Glyph('\x80'), COverlayFont::Glyph('?'));
-    // Glyphs stay within their five columns; the bitmaps are the glyphs upside down with
-    // the leftmost pixel in bit 7.
+    // Glyphs stay within their five columns.
     for (char c : drawn)
-        for (int row = 0; row < COverlayFont::kGlyphHeight; ++row) {
+        for (int row = 0; row < COverlayFont::kGlyphHeight; ++row)
             EXPECT_EQ(COverlayFont::Glyph(c)[row] & ~0x1F, 0) << c;
-            EXPECT_EQ(COverlayFont::Bitmap(c)[COverlayFont::kGlyphHeight - 1 - row], COverlayFont::Glyph(c)[row] << 3)
-                << c;
-        }
-    EXPECT_EQ(COverlayFont::Bitmap('e'), COverlayFont::Bitmap('E'));
 }
 
 }  // namespace
