@@ -22,12 +22,14 @@ void BeginOverlayState()
 
 void EndOverlayState() { glPopAttrib(); }
 
-void DrawPixelsAt(int count, float offset)
+// One point a pixel, moved right and down by offset. Immediate mode: the driver takes
+// the vertices into its own buffer, where client arrays cost it an upload a draw.
+void DrawPixelsAt(const int16_t* xy, int count, float offset)
 {
-    glPushMatrix();
-    glTranslatef(offset, offset, 0.0f);
-    glDrawArrays(GL_POINTS, 0, count);
-    glPopMatrix();
+    glBegin(GL_POINTS);
+    for (int i = 0; i < count; ++i)
+        glVertex2f(xy[2 * i] + offset, xy[2 * i + 1] + offset);
+    glEnd();
 }
 
 // A point at a pixel's centre covers exactly that pixel.
@@ -63,14 +65,10 @@ void COpenGLRenderer::DrawOverlayPixels(const int16_t* xy, int count, const CCol
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_SHORT, 0, xy);
     glColor3ub(shadow.r, shadow.g, shadow.b);
-    DrawPixelsAt(count, kPixelCentre + 1.0f);
+    DrawPixelsAt(xy, count, kPixelCentre + 1.0f);
     glColor3ub(colour.r, colour.g, colour.b);
-    DrawPixelsAt(count, kPixelCentre);
-    glPopClientAttrib();
+    DrawPixelsAt(xy, count, kPixelCentre);
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
