@@ -506,4 +506,48 @@ TEST_F(TraversalTest, SteadyStateFramesAllocateNothing)
     EXPECT_EQ(AllocationCounter::Count() - before, 0);
 }
 
+TEST_F(TraversalTest, PoolsReachASteadySizeOnAGridSeenFromChangingEyes)
+{
+    if (!AllocationCounter::kAvailable)
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    BuildGridMap(map, 16, 16, 10.0f, 10.0f);
+    CViewTrackingRenderer quiet;
+    map.avatar.mesh = &avatarMesh;
+    map.prop.mesh = &propMesh;
+    // A walk round a loop of eyes: once every view has been met, nothing more is needed.
+    auto frame = [&](int step) {
+        const CObjectFrame camera = LookingAlongTheDiagonal(CVector(3.0f + float(step % 8), 5, 4.0f + float(step % 5)));
+        map.avatar.frame = camera;
+        map.prop.frame = camera;
+        quiet.LoadIdentity();
+        quiet.ApplyCameraFrame(&camera);
+        ViewFrustum(frustum, camera);
+        map.Render(&quiet, frustum, -1, true);
+    };
+    for (int step = 0; step < 40; ++step)
+        frame(step);
+    const long long before = AllocationCounter::Count();
+    for (int step = 0; step < 40; ++step)
+        frame(step);
+    EXPECT_EQ(AllocationCounter::Count() - before, 0);
+    EXPECT_GT(map.GetTraversalStats().walks, 256);
+}
+
+TEST_F(TraversalTest, StartSectorIsTheFirstContainingTheEyeAsTheEyeMoves)
+{
+    // Across the cells of a grid and onto their shared walls, where the first sector in
+    // order wins as when every sector is tried in turn.
+    BuildGridMap(map, 8, 8, 10.0f, 10.0f);
+    for (int step = 0; step <= 160; ++step) {
+        const float t = float(step <= 80 ? step : 160 - step);  // there and back
+        const CVector eye(2.5f + 0.5f * t, 5, 3.0f + 0.25f * t);
+        RenderFrom(LookingAlongZ(eye));
+        int first = -1;
+        for (int s = 0; s < map.sectorCount && first == -1; ++s)
+            if (map.GetSector(s)->Contains(eye, map.vertices))
+                first = s;
+        ASSERT_EQ(map.GetTraversalStats().startSector, first) << "step " << step;
+    }
+}
+
 } // namespace
