@@ -376,6 +376,34 @@ INSTANTIATE_TEST_SUITE_P(Portal, PortalDecalTest,
                                            DecalCase{"Crack", 5, 2.0f}),
                          [](const ::testing::TestParamInfo<DecalCase>& info) { return info.param.name; });
 
+// The picture reads as on the screen, not mirrored: its first texture coordinate grows
+// to the right of the view (world -x, the camera's axis0 pointing left) and its second
+// upwards.
+TEST_F(PortalDemoTest, PictureDecalIsNotMirrored)
+{
+    UseMap(1);
+    m_host.GetControls().clickMode = 0;
+    m_host.GetControls().decalType = 0;
+    ClickCentreAt(0);
+    RunKeepingMaps(2, [&] {
+        const CSector& stone = *m_demo.GetCurrentMap()->GetSector(kStoneSector);
+        const CDecalSet& set = stone.decalSets[kStoneWall];
+        ASSERT_FALSE(set.IsEmpty());
+        const CDecal& decal = *set.head.next;
+        const CPolygon& piece = decal.polygon;
+        ASSERT_GE(piece.cornerCount, 3);
+        for (int i = 1; i < piece.cornerCount; ++i) {
+            const CVector& a = decal.vertices[piece.vertexIndices[0]].position;
+            const CVector& b = decal.vertices[piece.vertexIndices[i]].position;
+            const float du = piece.texCoords[i].u - piece.texCoords[0].u;
+            const float dv = piece.texCoords[i].v - piece.texCoords[0].v;
+            // Across 2 units of picture the coordinates run from 0 to 1.
+            EXPECT_NEAR(du, -(b.x - a.x) / 2.0f, 1e-3f) << "corner " << i;
+            EXPECT_NEAR(dv, (b.y - a.y) / 2.0f, 1e-3f) << "corner " << i;
+        }
+    });
+}
+
 struct EdgeOnCase {
     const char* name;
     int turnKey;  // none (0): the camera looks along +z, edge-on to the wall x = 10
