@@ -158,6 +158,39 @@ void BuildMirrorBoxMap(CPortalMap& map)
     map.Prepare();
 }
 
+void BuildSieveMap(CPortalMap& map, int windows)
+{
+    // Box corners 0-7 (sector 0) and 8-15 (sector 1), then four corners per window.
+    map.Allocate(16 + 4 * windows, 2, windows);
+    for (int box = 0; box < 2; ++box)
+        for (int b = 0; b < 8; ++b)
+            map.vertices[8 * box + b].position =
+                CVector(10.0f * float(box) + ((b & 1) ? 10.0f : 0.0f), (b & 2) ? 5.0f : 0.0f, (b & 4) ? 15.0f : 0.0f);
+    for (int box = 0; box < 2; ++box) {
+        int corners[8];
+        for (int b = 0; b < 8; ++b)
+            corners[b] = 8 * box + b;
+        CSector& sector = *map.GetSector(box);
+        sector.Allocate(kFaceCount, windows, 0, true);
+        for (int f = 0; f < kFaceCount; ++f)
+            SetFace(sector, BoxFace(f), corners, map.vertices);
+        // The common wall is pierced: no collision or drawing there.
+        sector.GetPolygon(box == 0 ? kHighX : kLowX)->enabled = 0;
+        for (int k = 0; k < windows; ++k)
+            sector.portalIndices[k] = k;
+    }
+    for (int k = 0; k < windows; ++k) {
+        const float z0 = 0.5f * float(k);
+        const int first = 16 + 4 * k;  // corners (y, z): low low, high low, low high, high high
+        for (int b = 0; b < 4; ++b)
+            map.vertices[first + b].position = CVector(10.0f, (b & 1) ? 5.0f : 0.0f, z0 + ((b & 2) ? 0.4f : 0.0f));
+        // Laid out as the corners of a box's face x = high: box corners 1, 3, 5, 7.
+        const int face[8] = {first, first, first, first + 1, first, first + 2, first, first + 3};
+        SetPortal(map.portals[k], face, kHighX, CVector(-1, 0, 0), map.vertices, 0, 1);
+    }
+    map.Prepare();
+}
+
 void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
 {
     frustum.ClearPlanes();

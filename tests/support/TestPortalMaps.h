@@ -28,6 +28,11 @@ void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float 
 void BuildMirrorBoxMap(CPortalMap& map);
 extern const CColor kMirrorBoxWallColors[4];
 
+// Two boxes 0 <= x <= 10 and 10 <= x <= 20 (0 <= y <= 5, 0 <= z <= 15) that see each
+// other only through windows narrow openings in their common wall x = 10, opening k
+// spanning z in [0.5 k, 0.5 k + 0.4]; portal k's front sector is 0.
+void BuildSieveMap(CPortalMap& map, int windows);
+
 // The camera's 45-degree view volume (the planes the portal demo uses without
 // "Test frustum").
 void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera);

@@ -276,6 +276,18 @@ TEST_F(TraversalTest, SectorSeenInTwoWaysIsLookedThroughInBoth)
     EXPECT_EQ(map.GetTraversalStats().sectorsVisited, 16);
 }
 
+TEST_F(TraversalTest, WalksBeyondTheBudgetMergeIntoOneWalkWithTheWholeVolume)
+{
+    // 30 openings each give a view of sector 1 that cannot merge with another's: more
+    // walks than the frame's budget of 8 per sector allows.
+    BuildSieveMap(map, 30);
+    RenderFrom(Camera(CVector(2, 2.5f, 7.5f), CVector(0, 0, -1), CVector(0, 1, 0), CVector(1, 0, 0)));
+    const int budget = CPortalMap::kWalksPerSector * map.sectorCount;
+    EXPECT_EQ(map.GetTraversalStats().walks, budget + 1);
+    std::vector<int> drawn = recorder.SectorsDrawnAt(0);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 0}));
+}
+
 TEST_F(TraversalTest, FacingMirrorsNestToDepth8AndStop)
 {
     BuildMirrorBoxMap(map);
