@@ -1,6 +1,7 @@
 // Frames per second of every demo on the offscreen surface at the view's size, with the
-// technique overlay off and on, beside the driver's floor measured in the same run: an empty frame (clear and swap), a frame with
-// one untextured full-view quad and frames of separately batched draws, all in bare GL.
+// technique overlay off and on, beside the driver's floor measured in the same run: an
+// empty frame (clear and swap), a frame with one untextured full-view quad and frames of
+// separately batched draws, all in bare GL.
 // For each, after the warm-up: framebuffer binds per frame and the process's heap
 // allocations per frame (every malloc-family call, the GL driver's included). A table at
 // the end gives each frame's time as a ratio to the empty and the quad frame and, on the

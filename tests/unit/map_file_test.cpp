@@ -83,8 +83,9 @@ void ExpectSameLightmap(const CTexture* a, const CTexture* b, const std::string&
     EXPECT_EQ(a->dynamic, b->dynamic) << what;
     EXPECT_EQ(a->texelsPerUnit, b->texelsPerUnit) << what;
     ASSERT_EQ(a->pixels == nullptr, b->pixels == nullptr) << what;
-    if (a->pixels != nullptr)
+    if (a->pixels != nullptr) {
         EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->width) * a->height * 4), 0) << what;
+    }
 }
 
 void ExpectSamePolygon(const CSector& sa, const CSector& sb, int i, const std::string& what)
