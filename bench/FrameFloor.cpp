@@ -49,9 +49,9 @@ void CFrameFloor::QuadFrame(CGlSurface& surface)
     glBegin(GL_QUADS);
     glColor3ub(128, 128, 128);
     glVertex2i(1, 1);
-    glVertex2i(-1, 1);
-    glVertex2i(-1, -1);
     glVertex2i(1, -1);
+    glVertex2i(-1, -1);
+    glVertex2i(-1, 1);
     glEnd();
     surface.SwapBuffers();
 }
@@ -68,12 +68,12 @@ void CFrameFloor::BatchedFrame(CGlSurface& surface, int count)
         glColor3ub(255, 255, 255);
         glTexCoord2f(0.0f, 0.0f);
         glVertex2f(x, y);
-        glTexCoord2f(1.0f, 0.0f);
-        glVertex2f(x + 0.2f, y);
-        glTexCoord2f(1.0f, 1.0f);
-        glVertex2f(x + 0.2f, y + 0.2f);
         glTexCoord2f(0.0f, 1.0f);
         glVertex2f(x, y + 0.2f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(x + 0.2f, y + 0.2f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(x + 0.2f, y);
         glEnd();
     }
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -4,7 +4,9 @@ class CGlSurface;
 
 // The driver's floor: frames drawn with bare OpenGL, without the renderer, on a surface
 // whose context is current. Each frame clears colour, depth and stencil and ends with the
-// surface's buffer swap, as a demo frame does.
+// surface's buffer swap, as a demo frame does. The quads are drawn in the state the
+// renderer leaves after Initialize (depth test, blending, clockwise front faces, back
+// faces culled) and wound clockwise on the screen, so that each fills its pixels.
 class CFrameFloor {
 public:
     // Owns two 4 x 4 textures that the batched draws alternate between.

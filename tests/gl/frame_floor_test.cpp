@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FrameFloor.h"
+#include "GlTestContext.h"
+
+namespace {
+
+// The frame benchmark's view size.
+constexpr int kWidth = 622;
+constexpr int kHeight = 427;
+
+class FrameFloorTest : public ::testing::Test {
+protected:
+    CGlTestContext m_gl{kWidth, kHeight};
+    CFrameFloor m_floor;
+
+    // Pixels whose colour differs from the clear colour (black, alpha 0).
+    size_t DrawnPixels() const
+    {
+        const std::vector<uint8_t> rgba = m_gl.ReadRgba();
+        size_t drawn = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            if (rgba[i] != 0 || rgba[i + 1] != 0 || rgba[i + 2] != 0 || rgba[i + 3] != 0)
+                ++drawn;
+        return drawn;
+    }
+};
+
+// A floor that draws nothing would make every frame measured against it look dear.
+TEST_F(FrameFloorTest, TheQuadFrameFillsEveryPixelGrey)
+{
+    m_floor.QuadFrame(m_gl.Surface());
+    EXPECT_EQ(DrawnPixels(), static_cast<size_t>(kWidth) * kHeight);
+    const CGlTestContext::Pixel centre = m_gl.ReadPixel(kWidth / 2, kHeight / 2);
+    EXPECT_EQ(centre.r, 128);
+    EXPECT_EQ(centre.g, 128);
+    EXPECT_EQ(centre.b, 128);
+}
+
+TEST_F(FrameFloorTest, TheEmptyFrameDrawsNothing)
+{
+    m_floor.QuadFrame(m_gl.Surface());
+    m_floor.EmptyFrame(m_gl.Surface());
+    EXPECT_EQ(DrawnPixels(), 0u);
+}
+
+// 100 draws are a 10 x 10 grid of quads over the whole view, 10 a row along its bottom.
+TEST_F(FrameFloorTest, BatchedDrawsFillTheirShareOfTheView)
+{
+    m_floor.BatchedFrame(m_gl.Surface(), 100);
+    EXPECT_EQ(DrawnPixels(), static_cast<size_t>(kWidth) * kHeight);
+    m_floor.BatchedFrame(m_gl.Surface(), 10);
+    const size_t drawn = DrawnPixels();
+    const size_t bottomRow = static_cast<size_t>(kWidth) * kHeight / 10;
+    EXPECT_GT(drawn, bottomRow * 9 / 10);
+    EXPECT_LT(drawn, bottomRow * 11 / 10);
+}
+
+}  // namespace
