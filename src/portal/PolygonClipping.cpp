@@ -70,3 +70,32 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
         return output.Fail();
     return outCount != 0;
 }
+
+bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
+                         CVector* out, CVector* scratch, int& outCount)
+{
+    outCount = 0;
+    if (inCount < 1 || inCount > kMaxClipPoints)
+        return false;
+    if (planeCount <= 0) {
+        for (int i = 0; i < inCount; ++i)
+            out[i] = in[i];
+        outCount = inCount;
+        return true;
+    }
+    // The buffers alternate so that the last step writes into out.
+    const CVector* source = in;
+    int count = inCount;
+    for (int i = 0; i < planeCount; ++i) {
+        CVector* target = (planeCount - 1 - i) % 2 == 0 ? out : scratch;
+        int clipped = 0;
+        if (!ClipPolygonToPlane(source, count, target, clipped, eye, planes[i])) {
+            outCount = 0;
+            return false;
+        }
+        source = target;
+        count = clipped;
+    }
+    outCount = count;
+    return true;
+}

@@ -13,3 +13,11 @@ constexpr int kMaxClipPoints = 64;
 // the result would not fit into out. Returns outCount != 0.
 bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye,
                         const CVector& m);
+
+// Clips the convex polygon in[0 .. inCount-1] by each of planeCount planes through eye in
+// turn, as ClipPolygonToPlane does, into out; scratch is a second buffer of
+// kMaxClipPoints points the steps alternate with. No planes leave the polygon as it is.
+// Fails (outCount 0, result false) when a step fails or inCount is not in
+// 1 .. kMaxClipPoints.
+bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
+                         CVector* out, CVector* scratch, int& outCount);

@@ -14,9 +14,6 @@ class CVertex;
 // point into frontSector.
 class CPortal {
 public:
-    // Most planes BuildWindowVolume gives.
-    static constexpr int kMaxVolumePlanes = 64;
-
     int cornerCount = 0;
     int* vertexIndices = nullptr;          // owned
     int frontSector = -1;                  // the side normal points into; a mirror's own sector
@@ -54,15 +51,6 @@ public:
     // every edge lying at least partly inside in, starting with the closing edge.
     // Returns true when at least one plane was added.
     bool BuildFrustum(const CFrustum& in, CFrustum& out, const CVertex* vertices) const;
-    // Writes into planes (room for kMaxVolumePlanes) the plane normals, not normalised, of
-    // the view volume through window, the part of this portal inside in, and returns their
-    // count: the planes of in that cut the portal and pass a window corner (all that
-    // cut it when windowCount is 0: the window is not known), in their order; then the plane through the eye and each portal edge that reaches into
-    // in, once each, starting with the closing edge. With the eye in the portal's plane
-    // the edges give no volume; the portal's own plane, facing the back sector when
-    // intoBack and the front sector otherwise, takes their place.
-    int BuildWindowVolume(const CFrustum& in, const CVector* window, int windowCount, const CVertex* vertices,
-                          bool intoBack, CVector* planes) const;
     // The part of the portal inside frustum, into window (kMaxClipPoints points); false
     // (windowCount 0) when a clip step fails or the corners do not fit.
     bool ClipWindow(const CFrustum& frustum, const CVertex* vertices, CVector* window, int& windowCount) const;

@@ -4,6 +4,7 @@
 #include "math/Color.h"
 #include "math/Vector.h"
 #include "portal/MapObject.h"
+#include "portal/PortalLayout.h"
 #include "portal/TraversalLevel.h"
 #include "portal/TraversalStats.h"
 
@@ -90,17 +91,18 @@ private:
     void Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start, bool backToFront,
                   CIndexNode* head);
     // Looks from sector, seen from sector from, through its mirrors and then its portals
-    // with volume; what each portal shows goes to the sector behind it.
-    void WalkSector(CTraversalLevel& level, int sector, const CFrustum& volume, int from, CRenderer* renderer,
-                    bool backToFront);
+    // with the volume of volumeCount planes through root's eye; what each portal shows
+    // goes to the sector behind it.
+    void WalkSector(CTraversalLevel& level, int sector, const CFrustum& root, const CVector* volume, int volumeCount,
+                    int from, CRenderer* renderer, bool backToFront);
     // Walks each view waiting for sector (all of them as one, with root, once the frame's
     // walks are spent).
     void WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer, bool backToFront);
     // Hands sector the view through its portal seen from sector from: merged into a
     // waiting view on the same portal when their union is convex, dropped when a view
     // already walked holds it.
-    void Deliver(CTraversalLevel& level, int sector, int portal, int from, const CFrustum& seenWith,
-                 const CVector* window, int windowCount, const CVector* volume, int planeCount, bool solitary);
+    void Deliver(CTraversalLevel& level, int sector, int portal, int from, const CVector& eye, const CVector* window,
+                 int windowCount, const CVector* volume, int planeCount, bool solitary);
     // True when a view of sector already walked through portal holds all of window.
     bool WasWalkedWith(CTraversalLevel& level, int sector, int portal, const CVector& eye, const CVector* window,
                        int windowCount) const;
@@ -110,6 +112,7 @@ private:
     // After sector's first walk: the neighbours it looks into have one sender less.
     void ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const;
 
+    CPortalLayout layout;  // the portals as the traversal reads them; built by Prepare
     CTraversalLevel levels[kMaxMirrorDepth + 1];
     int lastStartSector = -1;
     CTraversalStats traversalStats;

@@ -1,11 +1,13 @@
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
 #include "portal/IndexList.h"
+#include "portal/PlaneRange.h"
 #include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
 #include "portal/WindowMerge.h"
+#include "portal/WindowVolume.h"
 
 // The traversal walks each sector once per distinct view into it rather than once per
 // path: views arriving through the same portal are merged while their union is convex
@@ -15,6 +17,10 @@
 // walked on their own unless a view already walked holds them. Either way each sector
 // is reached through exactly the rays that reach it along some path, as when every path
 // is followed on its own.
+//
+// Every walk of a pass shares the pass's eye, so the side of each portal's plane the eye
+// is on is computed once per pass; the portals' planes and corners are read from the
+// map's packed layout.
 
 namespace {
 
@@ -23,19 +29,30 @@ namespace {
 // carry the rounding of their coordinates).
 constexpr float kInsideWalkedFraction = 1e-5f;
 
-float PortalEyeSide(const CPortal& portal, const CVertex* vertices, const CVector& eye)
+// True when a portal with these sectors, its plane at eyeSide from the eye, faces the eye
+// looked at from fromSector: from its front sector the eye lies in front of its plane,
+// from its back sector behind it; with the eye in the plane an opening faces both ways
+// and a mirror neither.
+bool Faces(const CPortalLayout::Portal& portal, float eyeSide, int fromSector)
 {
-    return eye.Subtract(vertices[portal.vertexIndices[0]].position).Dot(portal.normal);
+    if (fromSector == portal.frontSector)
+        return eyeSide > 0.0f || (eyeSide == 0.0f && !portal.mirror);
+    if (fromSector == portal.backSector)
+        return eyeSide < 0.0f || (eyeSide == 0.0f && !portal.mirror);
+    return false;
 }
 
-int PlaneCount(const CFrustum& frustum)
+// A frustum holding planes as they are, with eye and direction of like.
+void CopyPlanes(CFrustum& volume, const CFrustum& like, const CVector* planes, int planeCount)
 {
-    int count = 0;
-    for (const CVectorNode* m = frustum.planes.head.next; m != &frustum.planes.tail; m = m->next)
-        ++count;
-    return count;
+    volume.ClearPlanes();
+    volume.eye = like.eye;
+    volume.direction = like.direction;
+    for (int i = 0; i < planeCount; ++i)
+        volume.planes.NewNode(true)->value = planes[i];
 }
 
+// The same with every plane normalised.
 void SetPlanes(CFrustum& volume, const CFrustum& like, const CVector* planes, int planeCount)
 {
     volume.ClearPlanes();
@@ -45,12 +62,28 @@ void SetPlanes(CFrustum& volume, const CFrustum& like, const CVector* planes, in
         volume.AddPlane(planes[i]);
 }
 
+// True when some corner lies inside every plane of the volume.
+bool HasCornerInside(const CVector* corners, int cornerCount, const CVector& eye, const CVector* volume,
+                     int volumeCount)
+{
+    const CPlaneArrayRange planes(volume, volumeCount);
+    for (int k = 0; k < cornerCount; ++k)
+        if (PlaneTests::IsInsideAll(planes, eye, corners[k]))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start,
                           bool backToFront, CIndexNode* head)
 {
-    level.Begin(sectorCount);
+    if (layout.PortalCount() != portalCount || layout.SectorCount() != sectorCount)
+        layout.Build(sectors, sectorCount, portals, portalCount, vertices);
+    level.Begin(sectorCount, portalCount);
+    level.rootPlanes.clear();
+    for (const CVectorNode* m = root.planes.head.next; m != &root.planes.tail; m = m->next)
+        level.rootPlanes.push_back(m->value);
     TouchSector(level, start, root.eye);
     CTraversalLevel::SectorState& first = level.State(start);
     first.node = g_indexNodePool.NewNode(start, false);
@@ -59,8 +92,9 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
     head->next->prev = first.node;
     head->next = first.node;
     ++traversalStats.sectorsVisited;
-    traversalStats.AddWalk(PlaneCount(root));
-    WalkSector(level, start, root, -1, renderer, backToFront);
+    const int rootCount = static_cast<int>(level.rootPlanes.size());
+    traversalStats.AddWalk(rootCount);
+    WalkSector(level, start, root, level.rootPlanes.data(), rootCount, -1, renderer, backToFront);
     level.State(start).processed = true;
     ReleaseNeighbours(level, start, root.eye);
     for (int s = level.Next(); s != -1; s = level.Next())
@@ -73,23 +107,24 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
     int e = level.State(sector).pending;
     level.State(sector).pending = -1;
     const long long budget = static_cast<long long>(kWalksPerSector) * sectorCount;
-    CFrustum volume;
-    CVector* planes = level.volume;
+    CVector* planes = level.walkPlanes;
     while (e != -1) {
         const CTraversalEntry entry = level.entries[static_cast<size_t>(e)];
         if (traversalStats.walks >= budget) {
             // Out of walks: one walk with the pass's whole volume stands for every view.
             if (!level.State(sector).merged) {
                 level.State(sector).merged = true;
-                traversalStats.AddWalk(PlaneCount(root));
-                WalkSector(level, sector, root, -1, renderer, backToFront);
+                const int rootCount = static_cast<int>(level.rootPlanes.size());
+                traversalStats.AddWalk(rootCount);
+                WalkSector(level, sector, root, level.rootPlanes.data(), rootCount, -1, renderer, backToFront);
             }
         } else {
-            for (int i = 0; i < entry.planeCount; ++i)
+            for (int i = 0; i < entry.planeCount; ++i) {
                 planes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)];
-            SetPlanes(volume, root, planes, entry.planeCount);
+                planes[i].Normalize();
+            }
             traversalStats.AddWalk(entry.planeCount);
-            WalkSector(level, sector, volume, entry.from, renderer, backToFront);
+            WalkSector(level, sector, root, planes, entry.planeCount, entry.from, renderer, backToFront);
         }
         CTraversalLevel::SectorState& state = level.State(sector);
         level.entries[static_cast<size_t>(e)].next = state.walked;
@@ -102,65 +137,74 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
     }
 }
 
-void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& volume, int from,
-                            CRenderer* renderer, bool backToFront)
+void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& root, const CVector* volume,
+                            int volumeCount, int from, CRenderer* renderer, bool backToFront)
 {
-    const CSector& s = sectors[sector];
+    if (volumeCount <= 0)
+        return;
+    const CVector& eye = root.eye;
     // The walk's scratch is only live within one portal's turn; a mirror's reflection
     // walks with the next level's.
     CVector* window = level.window;
     CVector* planes = level.volume;
+    const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (int pass = 0; pass < 2; ++pass) {
         const bool mirrorPass = pass == 0;
-        for (int i = 0; i < s.portalCount; ++i) {
-            const int index = s.portalIndices[i];
-            const CPortal& portal = portals[index];
-            if (portal.mirror != mirrorPass || !portal.Faces(volume.eye, vertices, sector) ||
-                volume.planes.IsEmpty())
+        for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
+            const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
+            if (portal.mirror != mirrorPass || portal.cornerCount < 1)
                 continue;
+            const float eyeSide = level.EyeSide(link->portal, layout, eye);
+            if (!Faces(portal, eyeSide, sector))
+                continue;
+            const CVector* corners = layout.Corners(portal);
             int windowCount = 0;
-            const bool clipped = portal.ClipWindow(volume, vertices, window, windowCount);
+            const bool clipped = ClipPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, window,
+                                                     level.clipScratch, windowCount);
             if (clipped && IsZeroAreaWindow(window, windowCount))
                 continue;
             if (!clipped) {
                 // A degenerate crossing fails the clip, but a corner inside still shows the
                 // portal: it is looked through with the volume narrowed as without a
                 // window, and its whole outline stands for the window.
-                if (!portal.HasCornerInside(volume, vertices) || portal.cornerCount > kMaxClipPoints)
+                if (!HasCornerInside(corners, portal.cornerCount, eye, volume, volumeCount) ||
+                    portal.cornerCount > kMaxClipPoints)
                     continue;
                 windowCount = portal.cornerCount;
                 for (int k = 0; k < windowCount; ++k)
-                    window[k] = vertices[portal.vertexIndices[k]].position;
+                    window[k] = corners[k];
             }
             if (portal.mirror) {
                 if (mirrorDepth >= kMaxMirrorDepth)
                     continue;
-                const int planeCount =
-                    portal.BuildWindowVolume(volume, window, clipped ? windowCount : 0, vertices, false, planes);
+                const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
+                                                         clipped ? windowCount : 0, false, planes);
+                CFrustum seen;
+                CopyPlanes(seen, root, volume, volumeCount);
                 CFrustum through;
-                SetPlanes(through, volume, planes, planeCount);
-                RenderMirror(portal, sector, renderer, volume, through, backToFront);
+                SetPlanes(through, root, planes, planeCount);
+                RenderMirror(portals[link->portal], sector, renderer, seen, through, backToFront);
                 continue;
             }
-            const int next = portal.frontSector == sector ? portal.backSector : portal.frontSector;
+            const int next = link->other;
             if (next == from || next < 0 || next >= sectorCount)
                 continue;
-            traversalStats.AddWindow(index, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
+            traversalStats.AddWindow(link->portal, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
                                      mirrorPlaneNormals);
             // With the eye in the portal's plane, or without a clipped window, the view
             // has no cone over its window: it is walked on its own.
-            const bool solitary = !clipped || PortalEyeSide(portal, vertices, volume.eye) == 0.0f;
-            const int planeCount = portal.BuildWindowVolume(volume, window, clipped ? windowCount : 0, vertices,
-                                                            next == portal.backSector, planes);
-            Deliver(level, next, index, sector, volume, window, windowCount, planes, planeCount, solitary);
+            const bool solitary = !clipped || eyeSide == 0.0f;
+            const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
+                                                     clipped ? windowCount : 0, next == portal.backSector, planes);
+            Deliver(level, next, link->portal, sector, eye, window, windowCount, planes, planeCount, solitary);
         }
     }
 }
 
-void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int from, const CFrustum& seenWith,
+void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int from, const CVector& eye,
                          const CVector* window, int windowCount, const CVector* volume, int planeCount, bool solitary)
 {
-    TouchSector(level, sector, seenWith.eye);
+    TouchSector(level, sector, eye);
     if (level.State(sector).node == nullptr) {
         // First reached: linked right after the sector it is seen from.
         CIndexNode* parent = level.State(from).node;
@@ -172,8 +216,7 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
         level.State(sector).node = node;
         ++traversalStats.sectorsVisited;
     }
-    if (level.State(sector).processed &&
-        WasWalkedWith(level, sector, portal, seenWith.eye, window, windowCount))
+    if (level.State(sector).processed && WasWalkedWith(level, sector, portal, eye, window, windowCount))
         return;
 
     bool merged = false;
@@ -188,9 +231,10 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
             for (int i = 0; i < entry.pointCount; ++i)
                 mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)];
             int bothCount = 0;
-            if (!MergeWindows(mine, entry.pointCount, window, windowCount, portals[portal].normal, both, bothCount))
+            if (!MergeWindows(mine, entry.pointCount, window, windowCount, layout.GetPortal(portal).normal, both,
+                              bothCount))
                 continue;
-            const int bothPlanes = WindowConePlanes(seenWith.eye, both, bothCount, planes);
+            const int bothPlanes = WindowConePlanes(eye, both, bothCount, planes);
             level.ReplaceEntryGeometry(e, both, bothCount, planes, bothPlanes);
             merged = true;
         }
@@ -236,13 +280,13 @@ void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CVector& 
 {
     if (!level.Touch(sector))
         return;
-    const CSector& s = sectors[sector];
     int senders = 0;
-    for (int i = 0; i < s.portalCount; ++i) {
-        const CPortal& portal = portals[s.portalIndices[i]];
+    const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
+    for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
+        const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
         if (portal.mirror || portal.cornerCount < 1)
             continue;
-        const float d = PortalEyeSide(portal, vertices, eye);
+        const float d = level.EyeSide(link->portal, layout, eye);
         if (d == 0.0f || (portal.frontSector == sector && d < 0.0f) || (portal.backSector == sector && d > 0.0f))
             ++senders;
     }
@@ -251,15 +295,15 @@ void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CVector& 
 
 void CPortalMap::ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const
 {
-    const CSector& s = sectors[sector];
-    for (int i = 0; i < s.portalCount; ++i) {
-        const CPortal& portal = portals[s.portalIndices[i]];
+    const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
+    for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
+        const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
         if (portal.mirror || portal.cornerCount < 1)
             continue;
-        const float d = PortalEyeSide(portal, vertices, eye);
+        const float d = level.EyeSide(link->portal, layout, eye);
         const bool looksInto =
             d == 0.0f || (portal.frontSector == sector && d > 0.0f) || (portal.backSector == sector && d < 0.0f);
-        const int other = portal.frontSector == sector ? portal.backSector : portal.frontSector;
+        const int other = link->other;
         if (!looksInto || other < 0 || other >= sectorCount || other == sector)
             continue;
         TouchSector(level, other, eye);

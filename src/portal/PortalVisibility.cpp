@@ -1,16 +1,10 @@
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
+#include "portal/PlaneRange.h"
 #include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
 
 namespace {
-
-// Edges whose direction has less than this component along an old plane do not cross it.
-constexpr float kEdgeParallelTolerance = 0.001f;
-// Slack on an edge's crossing parameter beyond its ends.
-constexpr float kEdgeCrossingSlack = 0.001f;
-// A crossing point this far outside another old plane still counts as inside it.
-constexpr float kCrossingInsideTolerance = -0.001f;
 
 // The two ping-pong buffers every portal clip runs through.
 CVector* ClipBuffer(int which)
@@ -21,93 +15,10 @@ CVector* ClipBuffer(int which)
 
 bool IsInsideAll(const CFrustum& frustum, const CVector& point)
 {
-    const CVector g = point.Subtract(frustum.eye);
-    for (const CVectorNode* m = frustum.planes.head.next; m != &frustum.planes.tail; m = m->next)
-        if (g.Dot(m->value) < 0.0f)
-            return false;
-    return true;
-}
-
-// True when the point where the edge from start along edge crosses plane p lies inside
-// (within the tolerance) every other plane of frustum.
-bool EdgeCrossesInside(const CFrustum& frustum, const CVectorNode* p, const CVector& start, const CVector& edge)
-{
-    const float dn = edge.Dot(p->value);
-    if (dn <= kEdgeParallelTolerance && dn >= -kEdgeParallelTolerance)
-        return false;
-    const float t = -start.Subtract(frustum.eye).Dot(p->value) / dn;
-    if (t < -kEdgeCrossingSlack || t > 1.0f + kEdgeCrossingSlack)
-        return false;
-    const CVector x = start.Add(edge.Scale(t)).Subtract(frustum.eye);
-    for (const CVectorNode* q = frustum.planes.head.next; q != &frustum.planes.tail; q = q->next)
-        if (q != p && x.Dot(q->value) < kCrossingInsideTolerance)
-            return false;
-    return true;
-}
-
-// True when the edge from start along edge lies at least partly inside frustum: its start
-// is inside, or it crosses a plane at a point inside the others.
-bool EdgeReachesInside(const CFrustum& frustum, const CVector& start, const CVector& edge)
-{
-    if (IsInsideAll(frustum, start))
-        return true;
-    for (const CVectorNode* p = frustum.planes.head.next; p != &frustum.planes.tail; p = p->next)
-        if (EdgeCrossesInside(frustum, p, start, edge))
-            return true;
-    return false;
-}
-
-// A window point lies on a plane through the eye when its distance from it is within
-// this fraction of the size of its coordinates and the eye's: clipped points carry the
-// rounding of their coordinates, however near the eye they are.
-constexpr float kOnPlaneFraction = 1e-4f;
-
-// True when some window point lies on the plane through eye with unit normal m: a plane
-// that passes no window point leaves the whole window strictly inside it.
-bool TouchesWindow(const CVector& eye, const CVector& m, const CVector* window, int windowCount)
-{
-    const float eyeSize = eye.LengthSquared();
-    for (int i = 0; i < windowCount; ++i) {
-        const float d = window[i].Subtract(eye).Dot(m);
-        const float size = eyeSize > window[i].LengthSquared() ? eyeSize : window[i].LengthSquared();
-        if (d * d <= kOnPlaneFraction * kOnPlaneFraction * (size + 1.0f))
-            return true;
-    }
-    return false;
+    return PlaneTests::IsInsideAll(CPlaneListRange(frustum.planes), frustum.eye, point);
 }
 
 } // namespace
-
-int CPortal::BuildWindowVolume(const CFrustum& in, const CVector* window, int windowCount, const CVertex* vertices,
-                               bool intoBack, CVector* planes) const
-{
-    const CVector& eye = in.eye;
-    int count = 0;
-    for (const CVectorNode* m = in.planes.head.next; m != &in.planes.tail && count < kMaxVolumePlanes; m = m->next) {
-        bool cuts = false;
-        for (int k = 0; k < cornerCount && !cuts; ++k)
-            cuts = vertices[vertexIndices[k]].position.Subtract(eye).Dot(m->value) < 0.0f;
-        if (cuts && (windowCount == 0 || TouchesWindow(eye, m->value, window, windowCount)))
-            planes[count++] = m->value;
-    }
-    if (cornerCount <= 2 || count >= kMaxVolumePlanes)
-        return count;
-    const float d = eye.Subtract(vertices[vertexIndices[0]].position).Dot(normal);
-    if (d == 0.0f) {
-        planes[count++] = intoBack ? normal.Scale(-1.0f) : normal;
-        return count;
-    }
-    const bool front = d > 0.0f;
-    CVector start = vertices[vertexIndices[cornerCount - 1]].position;
-    for (int j = 0; j < cornerCount && count < kMaxVolumePlanes; ++j) {
-        const CVector& end = vertices[vertexIndices[j]].position;
-        const CVector edge = end.Subtract(start);
-        if (EdgeReachesInside(in, start, edge))
-            planes[count++] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
-        start = end;
-    }
-    return count;
-}
 
 bool CPortal::ClipToFrustum(const CFrustum& frustum, const CVertex* vertices, const CVector*& points,
                             int& count) const
@@ -214,8 +125,9 @@ bool CPortal::BuildFrustum(const CFrustum& in, CFrustum& out, const CVertex* ver
             out.AddPlane(edgePlane);
             ++added;
         } else {
-            for (const CVectorNode* p = in.planes.head.next; p != &in.planes.tail; p = p->next) {
-                if (EdgeCrossesInside(in, p, start, edge)) {
+            const CPlaneListRange planes(in.planes);
+            for (auto p = planes.begin(); p != planes.end(); ++p) {
+                if (PlaneTests::EdgeCrossesInside(planes, p, eye, start, edge)) {
                     out.AddPlane(edgePlane);
                     ++added;
                 }

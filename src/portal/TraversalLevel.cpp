@@ -1,16 +1,20 @@
 #include "portal/TraversalLevel.h"
 
-void CTraversalLevel::Begin(int sectorCount)
+void CTraversalLevel::Begin(int sectorCount, int portalCount)
 {
     const std::size_t count = sectorCount > 0 ? static_cast<std::size_t>(sectorCount) : 0;
-    if (m_sectors.size() != count) {
+    const std::size_t sides = portalCount > 0 ? static_cast<std::size_t>(portalCount) : 0;
+    if (m_sectors.size() != count || m_sides.size() != sides) {
         m_sectors.assign(count, SectorState{});
+        m_sides.assign(sides, PortalSide{0, 0.0f});
         m_pass = 0;
     }
     ++m_pass;
     if (m_pass == 0) {  // wrapped: no state may look current
         for (SectorState& state : m_sectors)
             state.pass = 0;
+        for (PortalSide& side : m_sides)
+            side.pass = 0;
         m_pass = 1;
     }
     entries.clear();

@@ -5,7 +5,8 @@
 
 #include "math/Vector.h"
 #include "portal/PolygonClipping.h"
-#include "portal/Portal.h"
+#include "portal/PortalLayout.h"
+#include "portal/WindowVolume.h"
 
 struct CIndexNode;
 
@@ -40,9 +41,13 @@ public:
         bool merged;         // walked with the pass's whole volume once the walk budget ran out
     };
 
-    // Scratch of one sector walk: the window looked through and its view volume.
+    // The volume a sector is walked with (normalised), unless it is the pass's own.
+    CVector walkPlanes[kMaxVolumePlanes];
+    // Scratch of one sector walk: the window looked through, a second clip buffer, and
+    // the window's view volume.
     CVector window[kMaxClipPoints];
-    CVector volume[CPortal::kMaxVolumePlanes + 1];
+    CVector clipScratch[kMaxClipPoints];
+    CVector volume[kMaxVolumePlanes];
     // Scratch of merging two windows.
     CVector mergeA[kMaxClipPoints];
     CVector mergeB[kMaxClipPoints];
@@ -51,9 +56,24 @@ public:
     std::vector<CTraversalEntry> entries;
     std::vector<CVector> points;
     std::vector<CVector> planes;
+    // The pass's own view volume.
+    std::vector<CVector> rootPlanes;
 
-    // Starts a pass over a map of sectorCount sectors: every sector untouched, no entries.
-    void Begin(int sectorCount);
+    // Starts a pass over a map of sectorCount sectors and portalCount portals: every
+    // sector untouched, no entries, no portal side known.
+    void Begin(int sectorCount, int portalCount);
+    // (eye - corner 0) . normal of portal p of layout, the side of its plane the pass's
+    // eye is on: computed the first time it is asked for in the pass. p has corners.
+    float EyeSide(int p, const CPortalLayout& layout, const CVector& eye)
+    {
+        PortalSide& side = m_sides[static_cast<std::size_t>(p)];
+        if (side.pass != m_pass) {
+            const CPortalLayout::Portal& portal = layout.GetPortal(p);
+            side.pass = m_pass;
+            side.value = eye.Subtract(layout.Corners(portal)[0]).Dot(portal.normal);
+        }
+        return side.value;
+    }
     // True the first time s is touched in this pass, when its state has just been reset.
     bool Touch(int s);
     SectorState& State(int s) { return m_sectors[static_cast<std::size_t>(s)]; }
@@ -73,7 +93,13 @@ public:
     int Next();
 
 private:
+    struct PortalSide {
+        unsigned int pass;  // the pass that computed value
+        float value;
+    };
+
     std::vector<SectorState> m_sectors;
+    std::vector<PortalSide> m_sides;
     std::vector<int> m_ready;
     std::vector<int> m_waiting;
     std::size_t m_readyHead = 0;

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "math/Vector.h"
+#include "portal/VectorList.h"
+
+// Plane normals of a view volume as a range, whether they sit in a frustum's list or in
+// a flat array, and the inside tests both kinds of volume share. All planes pass through
+// the volume's eye; a point P is inside plane m when (P - eye) . m >= 0.
+
+// The planes of a CVectorList, in list order.
+class CPlaneListRange {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(const CVectorNode* node) : m_node(node) {}
+        const CVector& operator*() const { return m_node->value; }
+        Iterator& operator++()
+        {
+            m_node = m_node->next;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_node != other.m_node; }
+
+    private:
+        const CVectorNode* m_node;
+    };
+
+    explicit CPlaneListRange(const CVectorList& planes) : m_planes(planes) {}
+    Iterator begin() const { return Iterator(m_planes.head.next); }
+    Iterator end() const { return Iterator(&m_planes.tail); }
+
+private:
+    const CVectorList& m_planes;
+};
+
+// count planes in an array.
+class CPlaneArrayRange {
+public:
+    CPlaneArrayRange(const CVector* planes, int count) : m_begin(planes), m_end(planes + count) {}
+    const CVector* begin() const { return m_begin; }
+    const CVector* end() const { return m_end; }
+
+private:
+    const CVector* m_begin;
+    const CVector* m_end;
+};
+
+namespace PlaneTests {
+
+// Edges whose direction has less than this component along a plane do not cross it.
+constexpr float kEdgeParallelTolerance = 0.001f;
+// Slack on an edge's crossing parameter beyond its ends.
+constexpr float kEdgeCrossingSlack = 0.001f;
+// A crossing point this far outside another plane still counts as inside it.
+constexpr float kCrossingInsideTolerance = -0.001f;
+
+// True when point lies inside every plane (strictly: no tolerance).
+template <class Planes>
+bool IsInsideAll(const Planes& planes, const CVector& eye, const CVector& point)
+{
+    const CVector g = point.Subtract(eye);
+    for (const CVector& m : planes)
+        if (g.Dot(m) < 0.0f)
+            return false;
+    return true;
+}
+
+// True when the point where the edge from start along edge crosses plane *p lies inside
+// (within the tolerance) every other plane.
+template <class Planes, class Iterator>
+bool EdgeCrossesInside(const Planes& planes, Iterator p, const CVector& eye, const CVector& start, const CVector& edge)
+{
+    const CVector& plane = *p;
+    const float dn = edge.Dot(plane);
+    if (dn <= kEdgeParallelTolerance && dn >= -kEdgeParallelTolerance)
+        return false;
+    const float t = -start.Subtract(eye).Dot(plane) / dn;
+    if (t < -kEdgeCrossingSlack || t > 1.0f + kEdgeCrossingSlack)
+        return false;
+    const CVector x = start.Add(edge.Scale(t)).Subtract(eye);
+    for (Iterator q = planes.begin(); q != planes.end(); ++q)
+        if (q != p && x.Dot(*q) < kCrossingInsideTolerance)
+            return false;
+    return true;
+}
+
+// True when the edge from start along edge lies at least partly inside the volume: its
+// start is inside, or it crosses a plane at a point inside the others.
+template <class Planes>
+bool EdgeReachesInside(const Planes& planes, const CVector& eye, const CVector& start, const CVector& edge)
+{
+    if (IsInsideAll(planes, eye, start))
+        return true;
+    for (auto p = planes.begin(); p != planes.end(); ++p)
+        if (EdgeCrossesInside(planes, p, eye, start, edge))
+            return true;
+    return false;
+}
+
+} // namespace PlaneTests

@@ -1,0 +1,59 @@
+#include "portal/WindowVolume.h"
+
+#include "portal/PlaneRange.h"
+
+namespace {
+
+// A window point lies on a plane through the eye when its distance from it is within
+// this fraction of the size of its coordinates and the eye's: clipped points carry the
+// rounding of their coordinates, however near the eye they are.
+constexpr float kOnPlaneFraction = 1e-4f;
+
+// True when some window point lies on the plane through eye with unit normal m: a plane
+// that passes no window point leaves the whole window strictly inside it.
+bool TouchesWindow(const CVector& eye, const CVector& m, const CVector* window, int windowCount)
+{
+    const float eyeSize = eye.LengthSquared();
+    for (int i = 0; i < windowCount; ++i) {
+        const float d = window[i].Subtract(eye).Dot(m);
+        const float size = eyeSize > window[i].LengthSquared() ? eyeSize : window[i].LengthSquared();
+        if (d * d <= kOnPlaneFraction * kOnPlaneFraction * (size + 1.0f))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
+                      const CVector* planes, int planeCount, const CVector* window, int windowCount, bool intoBack,
+                      CVector* out)
+{
+    const int cornerCount = portal.cornerCount;
+    int count = 0;
+    for (int i = 0; i < planeCount && count < kMaxVolumePlanes; ++i) {
+        const CVector& m = planes[i];
+        bool cuts = false;
+        for (int k = 0; k < cornerCount && !cuts; ++k)
+            cuts = corners[k].Subtract(eye).Dot(m) < 0.0f;
+        if (cuts && (windowCount == 0 || TouchesWindow(eye, m, window, windowCount)))
+            out[count++] = m;
+    }
+    if (cornerCount <= 2 || count >= kMaxVolumePlanes)
+        return count;
+    if (eyeSide == 0.0f) {
+        out[count++] = intoBack ? portal.normal.Scale(-1.0f) : portal.normal;
+        return count;
+    }
+    const bool front = eyeSide > 0.0f;
+    const CPlaneArrayRange volume(planes, planeCount);
+    CVector start = corners[cornerCount - 1];
+    for (int j = 0; j < cornerCount && count < kMaxVolumePlanes; ++j) {
+        const CVector& end = corners[j];
+        const CVector edge = end.Subtract(start);
+        if (PlaneTests::EdgeReachesInside(volume, eye, start, edge))
+            out[count++] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+        start = end;
+    }
+    return count;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "math/Vector.h"
+#include "portal/PortalLayout.h"
+
+// Most planes BuildWindowVolume gives.
+constexpr int kMaxVolumePlanes = 64;
+
+// The view volume from eye through window, the part of portal (corners its corner
+// positions, eyeSide = (eye - corner 0) . its normal) inside the volume of planeCount
+// planes through eye. Writes into out (room for kMaxVolumePlanes) the plane normals, not
+// normalised, and returns their count: the planes of the volume that cut the portal and
+// pass a window corner (all that cut it when windowCount is 0: the window is not known),
+// in their order; then the plane through the eye and each portal edge that reaches into
+// the volume, once each, starting with the closing edge. With the eye in the portal's
+// plane the edges give no volume; the portal's own plane, facing the back sector when
+// intoBack and the front sector otherwise, takes their place.
+int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
+                      const CVector* planes, int planeCount, const CVector* window, int windowCount, bool intoBack,
+                      CVector* out);
