@@ -16,16 +16,15 @@ class CClipOutput : public CPointBuffer {
 public:
     CClipOutput(CVector* points, int& count) : CPointBuffer(points, kMaxClipPoints, count) {}
 
-    // Emits where the edge from s to t crosses the plane; false when the crossing is
-    // degenerate or does not fit.
-    bool EmitCrossing(const CVector& s, const CVector& t, const CVector& eye, const CVector& m)
+    // Emits where the edge from s to t crosses the plane, s lying at ds = (s - eye) . m
+    // from it; false when the crossing is degenerate or does not fit.
+    bool EmitCrossing(const CVector& s, float ds, const CVector& t, const CVector& m)
     {
         const CVector edge = t.Subtract(s);
-        const CVector fromEye = s.Subtract(eye);
         const float den = edge.Dot(m);
         if (den <= kParallelTolerance && den >= -kParallelTolerance)
             return false;
-        const float param = -fromEye.Dot(m) / den;
+        const float param = -ds / den;
         if (param < -kCrossingSlack || param > 1.0f + kCrossingSlack)
             return false;
         return Emit(s.Add(edge.Scale(param)));
@@ -45,28 +44,38 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
     CClipOutput output(out, outCount);
     if (inCount < 1 || inCount > kMaxClipPoints)
         return output.Fail();
-    bool firstInside = false;
-    bool previousInside = false;
+    float d[kMaxClipPoints];
+    bool allInside = true;
     for (int i = 0; i < inCount; ++i) {
+        d[i] = in[i].Subtract(eye).Dot(m);
+        allInside = allInside && d[i] >= kInsideTolerance;
+    }
+    if (allInside) {
+        for (int i = 0; i < inCount; ++i)
+            out[i] = in[i];
+        outCount = inCount;
+        return true;
+    }
+    const bool firstInside = d[0] >= kInsideTolerance;
+    if (firstInside && !output.Emit(in[0]))
+        return output.Fail();
+    bool previousInside = firstInside;
+    for (int i = 1; i < inCount; ++i) {
         const CVector& p = in[i];
-        const bool inside = p.Subtract(eye).Dot(m) >= kInsideTolerance;
+        const bool inside = d[i] >= kInsideTolerance;
         bool ok = true;
-        if (i == 0) {
-            firstInside = inside;
-            if (inside)
-                ok = output.Emit(p);
-        } else if (previousInside && inside) {
+        if (previousInside && inside) {
             ok = output.Emit(p);
         } else if (!previousInside && inside) {
-            ok = output.EmitCrossing(in[i - 1], p, eye, m) && output.Emit(p);
+            ok = output.EmitCrossing(in[i - 1], d[i - 1], p, m) && output.Emit(p);
         } else if (previousInside && !inside) {
-            ok = output.EmitCrossing(in[i - 1], p, eye, m);
+            ok = output.EmitCrossing(in[i - 1], d[i - 1], p, m);
         }
         if (!ok)
             return output.Fail();
         previousInside = inside;
     }
-    if (previousInside != firstInside && !output.EmitCrossing(in[inCount - 1], in[0], eye, m))
+    if (previousInside != firstInside && !output.EmitCrossing(in[inCount - 1], d[inCount - 1], in[0], m))
         return output.Fail();
     return outCount != 0;
 }

@@ -12,10 +12,12 @@ void CPortalLayout::Build(const CSector* sectors, int sectorCount, const CPortal
     for (int p = 0; p < portalCount; ++p) {
         const CPortal& portal = portals[p];
         const int cornerCount = portal.cornerCount > 0 ? portal.cornerCount : 0;
-        m_portals.push_back(Portal{portal.normal, static_cast<int>(m_corners.size()), cornerCount,
-                                   portal.frontSector, portal.backSector, portal.mirror});
+        const CPackedVector corner0 =
+            cornerCount > 0 ? CPackedVector::Pack(vertices[portal.vertexIndices[0]].position) : CPackedVector{};
+        m_portals.push_back(Portal{CPackedVector::Pack(portal.normal), corner0, static_cast<int>(m_corners.size()),
+                                   cornerCount, portal.frontSector, portal.backSector, portal.mirror});
         for (int k = 0; k < cornerCount; ++k)
-            m_corners.push_back(vertices[portal.vertexIndices[k]].position);
+            m_corners.push_back(CPackedVector::Pack(vertices[portal.vertexIndices[k]].position));
     }
     m_firstLink.reserve(static_cast<std::size_t>(sectorCount > 0 ? sectorCount : 0) + 1);
     for (int s = 0; s < sectorCount; ++s) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "math/Vector.h"
+#include "portal/PackedVector.h"
 
 class CPortal;
 class CSector;
@@ -17,8 +18,9 @@ class CVertex;
 class CPortalLayout {
 public:
     struct Portal {
-        CVector normal;   // the portal's unit plane normal
-        int firstCorner;  // into corners; the first is the portal's corner 0
+        CPackedVector normal;   // the portal's unit plane normal
+        CPackedVector corner0;  // the position of its corner 0 (unset without corners)
+        int firstCorner;        // into corners
         int cornerCount;
         int frontSector;
         int backSector;
@@ -39,7 +41,7 @@ public:
     const Link* LinksBegin(int sector) const { return m_links.data() + m_firstLink[Index(sector)]; }
     const Link* LinksEnd(int sector) const { return m_links.data() + m_firstLink[Index(sector) + 1]; }
     const Portal& GetPortal(int portal) const { return m_portals[Index(portal)]; }
-    const CVector* Corners(const Portal& portal) const { return m_corners.data() + portal.firstCorner; }
+    const CPackedVector* Corners(const Portal& portal) const { return m_corners.data() + portal.firstCorner; }
     int PortalCount() const { return static_cast<int>(m_portals.size()); }
     int SectorCount() const { return m_firstLink.empty() ? 0 : static_cast<int>(m_firstLink.size()) - 1; }
 
@@ -47,7 +49,7 @@ private:
     static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
 
     std::vector<Portal> m_portals;
-    std::vector<CVector> m_corners;
+    std::vector<CPackedVector> m_corners;
     std::vector<int> m_firstLink;  // per sector, and one past the last
     std::vector<Link> m_links;
 };

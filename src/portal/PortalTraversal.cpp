@@ -120,7 +120,7 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
             }
         } else {
             for (int i = 0; i < entry.planeCount; ++i) {
-                planes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)];
+                planes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)].Unpack();
                 planes[i].Normalize();
             }
             traversalStats.AddWalk(entry.planeCount);
@@ -155,9 +155,13 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             if (portal.mirror != mirrorPass || portal.cornerCount < 1)
                 continue;
             const float eyeSide = level.EyeSide(link->portal, layout, eye);
-            if (!Faces(portal, eyeSide, sector))
+            // Without room for its corners a portal is never clipped, so never seen.
+            if (!Faces(portal, eyeSide, sector) || portal.cornerCount > kMaxClipPoints)
                 continue;
-            const CVector* corners = layout.Corners(portal);
+            const CPackedVector* packed = layout.Corners(portal);
+            CVector* corners = level.corners;
+            for (int k = 0; k < portal.cornerCount; ++k)
+                corners[k] = packed[k].Unpack();
             int windowCount = 0;
             const bool clipped = ClipPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, window,
                                                      level.clipScratch, windowCount);
@@ -167,8 +171,7 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
                 // A degenerate crossing fails the clip, but a corner inside still shows the
                 // portal: it is looked through with the volume narrowed as without a
                 // window, and its whole outline stands for the window.
-                if (!HasCornerInside(corners, portal.cornerCount, eye, volume, volumeCount) ||
-                    portal.cornerCount > kMaxClipPoints)
+                if (!HasCornerInside(corners, portal.cornerCount, eye, volume, volumeCount))
                     continue;
                 windowCount = portal.cornerCount;
                 for (int k = 0; k < windowCount; ++k)
@@ -229,10 +232,10 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
             if (entry.portal != portal || entry.solitary)
                 continue;
             for (int i = 0; i < entry.pointCount; ++i)
-                mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)];
+                mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)].Unpack();
             int bothCount = 0;
-            if (!MergeWindows(mine, entry.pointCount, window, windowCount, layout.GetPortal(portal).normal, both,
-                              bothCount))
+            if (!MergeWindows(mine, entry.pointCount, window, windowCount, layout.GetPortal(portal).normal.Unpack(),
+                              both, bothCount))
                 continue;
             const int bothPlanes = WindowConePlanes(eye, both, bothCount, planes);
             level.ReplaceEntryGeometry(e, both, bothCount, planes, bothPlanes);
@@ -264,7 +267,7 @@ bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, int portal, c
             const CVector g = window[i].Subtract(eye);
             const float size = eyeSize > window[i].LengthSquared() ? eyeSize : window[i].LengthSquared();
             for (int p = 0; p < entry.planeCount && inside; ++p) {
-                const CVector& m = level.planes[static_cast<size_t>(entry.firstPlane + p)];
+                const CVector m = level.planes[static_cast<size_t>(entry.firstPlane + p)].Unpack();
                 const float d = g.Dot(m);
                 inside = d >= 0.0f ||
                          d * d <= kInsideWalkedFraction * kInsideWalkedFraction * (size + 1.0f) * m.LengthSquared();

@@ -50,10 +50,12 @@ void CTraversalLevel::ReplaceEntryGeometry(int e, const CVector* window, int win
     CTraversalEntry& entry = entries[static_cast<std::size_t>(e)];
     entry.firstPoint = static_cast<int>(points.size());
     entry.pointCount = windowCount;
-    points.insert(points.end(), window, window + windowCount);
+    for (int i = 0; i < windowCount; ++i)
+        points.push_back(CPackedVector::Pack(window[i]));
     entry.firstPlane = static_cast<int>(planes.size());
     entry.planeCount = planeCount;
-    planes.insert(planes.end(), volume, volume + planeCount);
+    for (int i = 0; i < planeCount; ++i)
+        planes.push_back(CPackedVector::Pack(volume[i]));
 }
 
 void CTraversalLevel::Ready(int s)

@@ -43,8 +43,9 @@ public:
 
     // The volume a sector is walked with (normalised), unless it is the pass's own.
     CVector walkPlanes[kMaxVolumePlanes];
-    // Scratch of one sector walk: the window looked through, a second clip buffer, and
-    // the window's view volume.
+    // Scratch of one sector walk: the corners of the portal looked through, its window, a
+    // second clip buffer, and the window's view volume.
+    CVector corners[kMaxClipPoints];
     CVector window[kMaxClipPoints];
     CVector clipScratch[kMaxClipPoints];
     CVector volume[kMaxVolumePlanes];
@@ -54,8 +55,8 @@ public:
     CVector mergePlanes[kMaxClipPoints];
 
     std::vector<CTraversalEntry> entries;
-    std::vector<CVector> points;
-    std::vector<CVector> planes;
+    std::vector<CPackedVector> points;
+    std::vector<CPackedVector> planes;
     // The pass's own view volume.
     std::vector<CVector> rootPlanes;
 
@@ -70,7 +71,7 @@ public:
         if (side.pass != m_pass) {
             const CPortalLayout::Portal& portal = layout.GetPortal(p);
             side.pass = m_pass;
-            side.value = eye.Subtract(layout.Corners(portal)[0]).Dot(portal.normal);
+            side.value = eye.Subtract(portal.corner0.Unpack()).Dot(portal.normal.Unpack());
         }
         return side.value;
     }

@@ -29,7 +29,7 @@ double SignedDoubleArea(const Point2* p, int count)
     double sum = 0.0;
     for (int i = 0; i < count; ++i) {
         const Point2& a = p[i];
-        const Point2& b = p[(i + 1) % count];
+        const Point2& b = p[i + 1 < count ? i + 1 : 0];
         sum += a.u * b.v - a.v * b.u;
     }
     return sum;
@@ -66,7 +66,7 @@ int ClipLeftOf(const Point2* in, int count, const Point2& a, const Point2& b, Po
     int n = 0;
     for (int i = 0; i < count; ++i) {
         const Point2& p = in[i];
-        const Point2& q = in[(i + 1) % count];
+        const Point2& q = in[i + 1 < count ? i + 1 : 0];
         const double dp = Cross2(a, b, p);
         const double dq = Cross2(a, b, q);
         if (dp >= 0.0)
@@ -87,7 +87,7 @@ double IntersectionDoubleArea(const Point2* a, int aCount, const Point2* b, int 
     std::copy(a, a + aCount, buffers[0]);
     int from = 0;
     for (int i = 0; i < bCount && count > 0; ++i) {
-        count = ClipLeftOf(buffers[from], count, b[i], b[(i + 1) % bCount], buffers[1 - from]);
+        count = ClipLeftOf(buffers[from], count, b[i], b[i + 1 < bCount ? i + 1 : 0], buffers[1 - from]);
         from = 1 - from;
     }
     return count >= 3 ? SignedDoubleArea(buffers[from], count) : 0.0;
@@ -163,7 +163,7 @@ bool MergeWindows(const CVector* a, int aCount, const CVector* b, int bCount, co
     double perimeter = 0.0;
     for (int i = 0; i < hullCount; ++i) {
         const Point2& p = hull[i];
-        const Point2& q = hull[(i + 1) % hullCount];
+        const Point2& q = hull[i + 1 < hullCount ? i + 1 : 0];
         perimeter += std::sqrt((q.u - p.u) * (q.u - p.u) + (q.v - p.v) * (q.v - p.v));
     }
     float largest = 0.0f;
@@ -192,7 +192,7 @@ int WindowConePlanes(const CVector& eye, const CVector* window, int count, CVect
     int planeCount = 0;
     for (int i = 0; i < count; ++i) {
         const CVector& a = window[i];
-        const CVector edge = window[(i + 1) % count].Subtract(a);
+        const CVector edge = window[i + 1 < count ? i + 1 : 0].Subtract(a);
         CVector n = a.Subtract(eye).Cross(edge);
         if (n.LengthSquared() <= 0.0f)
             continue;

@@ -42,7 +42,7 @@ int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corner
     if (cornerCount <= 2 || count >= kMaxVolumePlanes)
         return count;
     if (eyeSide == 0.0f) {
-        out[count++] = intoBack ? portal.normal.Scale(-1.0f) : portal.normal;
+        out[count++] = intoBack ? portal.normal.Unpack().Scale(-1.0f) : portal.normal.Unpack();
         return count;
     }
     const bool front = eyeSide > 0.0f;
