@@ -14,6 +14,11 @@ constexpr float kZeroAreaFraction = 1e-5f;
 // plane by different clips lie off it by about a unit in the last place of their
 // coordinates. A gap wider than that is real and keeps the windows apart.
 constexpr double kMergeRounding = 1.2e-7;
+// Cone planes whose normals are closer than this angle (radians) count as one: the outline
+// of merged windows can keep a corner that is straight but for rounding, and clipping with
+// both planes of such a corner meets an edge lying almost in the second plane, which fails
+// the clip and hides the whole portal.
+constexpr float kSamePlaneAngle = 1e-3f;
 
 struct Point2 {
     double u, v;
@@ -119,6 +124,20 @@ int ConvexHull(Point2* points, int count, Point2* hull)
     return k > 1 ? k - 1 : k;
 }
 
+// True when n leans less than kSamePlaneAngle from one of planes (none normalised).
+bool HasSamePlane(const CVector& n, const CVector* planes, int count)
+{
+    CVector a = n;
+    a.Normalize();
+    for (int i = 0; i < count; ++i) {
+        CVector b = planes[i];
+        b.Normalize();
+        if (a.Dot(b) > 0.0f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 float WindowDoubleArea(const CVector* points, int count)
@@ -198,6 +217,9 @@ int WindowConePlanes(const CVector& eye, const CVector* window, int count, CVect
             continue;
         if (n.Dot(centre) < 0.0f)
             n = n.Scale(-1.0f);
+        // Leaving a plane out only widens the volume.
+        if (HasSamePlane(n, planes, planeCount))
+            continue;
         planes[planeCount++] = n;
     }
     return planeCount;

@@ -20,6 +20,7 @@ bool MergeWindows(const CVector* a, int aCount, const CVector* b, int bCount, co
                   int& outCount);
 
 // Writes the plane normals (not normalised, pointing inwards) of the view volume from eye
-// through the window, one per window edge of non-zero length, and returns their count
-// (at most count).
+// through the window, one per window edge of non-zero length whose plane is not almost one
+// already written (a corner straight but for rounding), and returns their count (at most
+// count). The volume holds the cone over the window.
 int WindowConePlanes(const CVector& eye, const CVector* window, int count, CVector* planes);

@@ -191,13 +191,14 @@ void BuildSieveMap(CPortalMap& map, int windows)
     map.Prepare();
 }
 
-void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera)
+void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera, bool narrow)
 {
+    const float k = narrow ? 3.0f : 1.0f;
     frustum.ClearPlanes();
     frustum.eye = camera.position;
     frustum.direction = camera.axis2;
-    frustum.AddPlane(camera.axis2.Add(camera.axis0));
-    frustum.AddPlane(camera.axis2.Add(camera.axis1));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis0));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis1));
+    frustum.AddPlane(camera.axis2.Add(camera.axis0.Scale(k)));
+    frustum.AddPlane(camera.axis2.Add(camera.axis1.Scale(k)));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis0.Scale(k)));
+    frustum.AddPlane(camera.axis2.Subtract(camera.axis1.Scale(k)));
 }

@@ -33,6 +33,6 @@ extern const CColor kMirrorBoxWallColors[4];
 // spanning z in [0.5 k, 0.5 k + 0.4]; portal k's front sector is 0.
 void BuildSieveMap(CPortalMap& map, int windows);
 
-// The camera's 45-degree view volume (the planes the portal demo uses without
-// "Test frustum").
-void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera);
+// The portal demo's view volumes of camera: the 45-degree one, or the narrow one of
+// "Test frustum" (half-angle atan(1/3)).
+void ViewFrustum(CFrustum& frustum, const CObjectFrame& camera, bool narrow = false);

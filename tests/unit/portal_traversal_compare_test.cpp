@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <random>
 #include <vector>
 
+#include "GridCameras.h"
 #include "PerPathTraversal.h"
 #include "TestPortalMaps.h"
 #include "ViewTrackingRenderer.h"
@@ -46,32 +46,6 @@ private:
     std::map<const CPolygon*, int> m_index;
 };
 
-CObjectFrame Camera(const CVector& eye, float yawDegrees, float pitchDegrees)
-{
-    const float yaw = yawDegrees * 0.017453292f;
-    const float pitch = pitchDegrees * 0.017453292f;
-    CObjectFrame camera;
-    camera.axis2 = CVector(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
-    camera.axis0 = CVector(0, 1, 0).Cross(camera.axis2);
-    camera.axis0.Normalize();
-    camera.axis1 = camera.axis2.Cross(camera.axis0);
-    camera.position = eye;
-    return camera;
-}
-
-// The view volume of the portal demo: 45 degrees, or the narrow "Test frustum" one.
-void DemoFrustum(CFrustum& frustum, const CObjectFrame& camera, bool narrow)
-{
-    const float k = narrow ? 3.0f : 1.0f;
-    frustum.ClearPlanes();
-    frustum.eye = camera.position;
-    frustum.direction = camera.axis2;
-    frustum.AddPlane(camera.axis2.Add(camera.axis0.Scale(k)));
-    frustum.AddPlane(camera.axis2.Add(camera.axis1.Scale(k)));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis0.Scale(k)));
-    frustum.AddPlane(camera.axis2.Subtract(camera.axis1.Scale(k)));
-}
-
 struct GridCase {
     const char* name;
     int size;
@@ -95,8 +69,6 @@ TEST_P(TraversalComparisonTest, DrawsTheSectorsEveryPathReaches)
     map.avatar.mesh = &nothing;
     map.prop.mesh = &nothing;
     std::mt19937 random(1234u + unsigned(c.size) * 7u + unsigned(c.openings));
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-    std::uniform_int_distribution<int> cell(0, c.size - 1);
     CFrustum frustum;
     // Every path; and every path through windows with area.
     CPerPathTraversal every;
@@ -104,21 +76,15 @@ TEST_P(TraversalComparisonTest, DrawsTheSectorsEveryPathReaches)
     int compared = 0;
     int lineOnly = 0;  // sectors every path reaches only along lines of sight without width
     for (int i = 0; i < c.cameras; ++i) {
-        const bool centre = i % 2 == 0;
-        const int col = cell(random);
-        const int row = cell(random);
-        const CVector eye = centre ? CVector((float(col) + 0.5f) * kCell, kHeight / 2, (float(row) + 0.5f) * kCell)
-                                   : CVector((float(col) + unit(random)) * kCell, 0.5f + 9.0f * unit(random),
-                                             (float(row) + unit(random)) * kCell);
-        const float yaw = centre && i % 4 == 0 ? 45.0f * float(int(8 * unit(random))) : 360.0f * unit(random);
-        const float pitch = i % 3 == 0 ? 50.0f * unit(random) - 25.0f : 0.0f;
-        const CObjectFrame camera = Camera(eye, yaw, pitch);
+        const GridCamera view = NextGridCamera(random, i, c.size, kCell, kHeight);
+        const CObjectFrame& camera = view.frame;
+        const CVector& eye = camera.position;
         int start = -1;
         for (int s = 0; s < map.sectorCount && start == -1; ++s)
             if (map.GetSector(s)->Contains(eye, map.vertices))
                 start = s;
         for (const bool narrow : {false, true}) {
-            DemoFrustum(frustum, camera, narrow);
+            ViewFrustum(frustum, camera, narrow);
             if (!every.Run(map, frustum, start, kReferenceWalkLimit) ||
                 !seen.Run(map, frustum, start, kReferenceWalkLimit, true))
                 continue;
@@ -134,7 +100,7 @@ TEST_P(TraversalComparisonTest, DrawsTheSectorsEveryPathReaches)
             const std::vector<int> all = every.DrawnSectors();
             ASSERT_EQ(drawn, seen.DrawnSectors())
                 << "camera " << i << (narrow ? " narrow" : " wide") << " at " << eye.x << ", " << eye.y << ", "
-                << eye.z << " yaw " << yaw << " pitch " << pitch;
+                << eye.z << " yaw " << view.yaw << " pitch " << view.pitch;
             EXPECT_TRUE(std::includes(all.begin(), all.end(), drawn.begin(), drawn.end()));
             lineOnly += int(all.size() - drawn.size());
             if (c.openings == GridOpenings::All) {
