@@ -22,13 +22,20 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
 
     DrawObjects(renderer);
 
-    if (backToFront) {
-        for (const CIndexNode* n = visits.tail.prev; n != &visits.head; n = n->prev)
-            sectors[n->value].Draw(vertices, renderer, &lights);
-    } else {
-        for (const CIndexNode* n = visits.head.next; n != &visits.tail; n = n->next)
-            sectors[n->value].Draw(vertices, renderer, &lights);
-    }
+    auto eachVisited = [&](auto&& act) {
+        if (backToFront) {
+            for (const CIndexNode* n = visits.tail.prev; n != &visits.head; n = n->prev)
+                act(sectors[n->value]);
+        } else {
+            for (const CIndexNode* n = visits.head.next; n != &visits.tail; n = n->next)
+                act(sectors[n->value]);
+        }
+    };
+    // The lit lightmaps of all the sectors in one framebuffer bind, then the sectors.
+    renderer->BeginLightPreparation();
+    eachVisited([&](const CSector& sector) { sector.PrepareLights(vertices, renderer, &lights); });
+    renderer->EndLightPreparation();
+    eachVisited([&](const CSector& sector) { sector.Draw(vertices, renderer, &lights); });
     visits.Clear();
 }
 

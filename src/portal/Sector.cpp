@@ -113,3 +113,8 @@ void CSector::Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lig
     renderer->DrawPolygons(polygons, polygonCount, vertices, nullptr, 255, lightmaps, decalSets, true, lights,
                            nullptr, nullptr);
 }
+
+void CSector::PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const
+{
+    renderer->PrepareLights(polygons, polygonCount, vertices, lightmaps, decalSets, true, lights, nullptr);
+}

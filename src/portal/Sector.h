@@ -52,4 +52,6 @@ public:
     bool ContainsStrictly(const CVector& point, const CVertex* vertices) const;
     // All polygons in one ordinary DrawPolygons call with lightmaps, decals and lights.
     void Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;
+    // The lit lightmaps of that call made ahead (CRenderer::PrepareLights).
+    void PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;
 };

@@ -22,7 +22,21 @@ void CLightTargets::SetSize(int width_, int height_)
 
 void CLightTargets::Reset()
 {
-    tileCount = 0;
+    banks[1 - current].tileCount = 0;
+    StartFilling();
+    previousValid = false;
+}
+
+void CLightTargets::BeginFrame()
+{
+    current = 1 - current;
+    StartFilling();
+    previousValid = true;
+}
+
+void CLightTargets::StartFilling()
+{
+    banks[current].tileCount = 0;
     spotCount = 0;
     committedSpots = 0;
     shelfY = 0;
@@ -32,9 +46,10 @@ void CLightTargets::Reset()
 
 void CLightTargets::Forget(const CTexture* stored)
 {
-    for (int i = 0; i < tileCount; ++i)
-        if (tiles[i].stored == stored)
-            tiles[i].stored = nullptr;
+    for (Bank& bank : banks)
+        for (int i = 0; i < bank.tileCount; ++i)
+            if (bank.tiles[i].stored == stored)
+                bank.tiles[i].stored = nullptr;
 }
 
 void CLightTargets::BeginSpots() { spotCount = committedSpots; }
@@ -43,48 +58,70 @@ bool CLightTargets::AddSpot(const CLightSpot& spot)
 {
     if (spotCount >= kMaxSpots)
         return false;
-    spots[spotCount++] = spot;
+    banks[current].spots[spotCount++] = spot;
     return true;
 }
 
-bool CLightTargets::SameSpots(const CLightTile& tile) const
+bool CLightTargets::Holds(const Bank& bank, const CLightTile& tile, const CTexture* stored, int tileWidth,
+                          int tileHeight) const
 {
-    if (tile.spotCount != PendingSpotCount())
+    if (tile.stored != stored || tile.width != tileWidth || tile.height != tileHeight ||
+        tile.spotCount != PendingSpotCount())
         return false;
+    const CLightSpot* pending = banks[current].spots + committedSpots;
     for (int i = 0; i < tile.spotCount; ++i)
-        if (!SameSpot(spots[tile.firstSpot + i], spots[committedSpots + i]))
+        if (!SameSpot(bank.spots[tile.firstSpot + i], pending[i]))
             return false;
     return true;
 }
 
-const CLightTile* CLightTargets::Place(const CTexture* stored, int tileWidth, int tileHeight, bool& reused)
+const CLightTile* CLightTargets::Place(const CTexture* stored, int tileWidth, int tileHeight,
+                                       Placement& placement)
 {
-    reused = false;
-    for (int i = 0; i < tileCount; ++i) {
-        const CLightTile& tile = tiles[i];
-        if (tile.stored == stored && tile.width == tileWidth && tile.height == tileHeight && SameSpots(tile)) {
+    Bank& bank = banks[current];
+    for (int i = 0; i < bank.tileCount; ++i) {
+        if (Holds(bank, bank.tiles[i], stored, tileWidth, tileHeight)) {
             spotCount = committedSpots;
-            reused = true;
-            return &tile;
+            placement = Placement::kReused;
+            return &bank.tiles[i];
         }
     }
+    placement = Placement::kNone;
     const int pending = PendingSpotCount();
-    spotCount = committedSpots;
-    if (tileCount >= kMaxTiles || tileWidth <= 0 || tileHeight <= 0 || tileWidth > width || tileHeight > height)
+    if (bank.tileCount >= kMaxTiles || tileWidth <= 0 || tileHeight <= 0 || tileWidth > width ||
+        tileHeight > height) {
+        spotCount = committedSpots;
         return nullptr;
-    if (cursorX + tileWidth > width) {
-        shelfY += shelfHeight + kGap;
-        shelfHeight = 0;
-        cursorX = 0;
     }
-    if (shelfY + tileHeight > height)
+    int x = cursorX;
+    int y = shelfY;
+    int rowHeight = shelfHeight;
+    if (x + tileWidth > width) {
+        y += shelfHeight + kGap;
+        rowHeight = 0;
+        x = 0;
+    }
+    if (y + tileHeight > height) {
+        spotCount = committedSpots;
         return nullptr;
-    CLightTile& tile = tiles[tileCount++];
-    tile = CLightTile{stored, cursorX, shelfY, tileWidth, tileHeight, committedSpots, pending};
+    }
+    const int index = bank.tileCount;
+    const Bank& previous = banks[1 - current];
+    placement = Placement::kNew;
+    if (previousValid && index < previous.tileCount && previous.tiles[index].x == x &&
+        previous.tiles[index].y == y && previous.tiles[index].width == tileWidth &&
+        previous.tiles[index].height == tileHeight) {
+        if (Holds(previous, previous.tiles[index], stored, tileWidth, tileHeight))
+            placement = Placement::kKept;
+    } else {
+        previousValid = false;
+    }
+    CLightTile& tile = bank.tiles[bank.tileCount++];
+    tile = CLightTile{stored, x, y, tileWidth, tileHeight, committedSpots, pending};
     committedSpots += pending;
     spotCount = committedSpots;
-    cursorX += tileWidth + kGap;
-    if (tileHeight > shelfHeight)
-        shelfHeight = tileHeight;
+    shelfY = y;
+    shelfHeight = tileHeight > rowHeight ? tileHeight : rowHeight;
+    cursorX = x + tileWidth + kGap;
     return &tile;
 }

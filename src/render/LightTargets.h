@@ -34,7 +34,15 @@ struct CLightTile {
 // lower-left corner, each kept one texel apart from its neighbours (the gap is never
 // drawn into, so filtering at a tile's edge never reads another tile). Within one frame a
 // polygon drawn again with the same stored lightmap and the same spots (mirror levels)
-// gets its tile back instead of a new one. Fixed storage: nothing is allocated.
+// gets its tile back instead of a new one.
+//
+// Every frame places its tiles afresh from the corner, in the order the polygons are
+// drawn, so where a tile lies (and with it how its texels are sampled) depends only on
+// the frame itself. A tile placed where the previous frame's tile of the same number
+// lay, with the same stored lightmap and spots, already holds its texels: it is not
+// drawn again, as long as every tile before it in the frame lies where its predecessor
+// did and the stored lightmap was not uploaded since. Fixed storage: nothing is
+// allocated.
 class CLightTargets {
 public:
     static constexpr int kMaxTiles = 512;
@@ -45,11 +53,23 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
 
-    // Drops every tile (a new frame, or a full target whose tiles were all drawn).
+    // What Place found.
+    enum class Placement {
+        kNone,    // no room left
+        kNew,     // a new tile, to be drawn
+        kReused,  // a tile of this frame with the same texels
+        kKept,    // a new tile already holding its texels from the previous frame
+    };
+
+    // Drops every tile, also the previous frame's (a full target whose tiles were all
+    // drawn, or a new target).
     void Reset();
-    // Drops the tiles copied from stored (its texels changed).
+    // A new frame: this frame's tiles become the previous frame's.
+    void BeginFrame();
+    // Drops the tiles copied from stored, this frame's and the previous one's (its texels
+    // changed).
     void Forget(const CTexture* stored);
-    bool IsEmpty() const { return tileCount == 0; }
+    bool IsEmpty() const { return banks[current].tileCount == 0; }
 
     // Starts the spot list of the next tile.
     void BeginSpots();
@@ -57,15 +77,26 @@ public:
     bool AddSpot(const CLightSpot& spot);
     int PendingSpotCount() const { return spotCount - committedSpots; }
 
-    // The tile holding stored (width x height texels) with exactly the pending spots: an
-    // existing one (reused = true) or a newly placed one; null when no place is left.
-    // The pending spots are consumed either way.
-    const CLightTile* Place(const CTexture* stored, int width, int height, bool& reused);
+    // The tile holding stored (width x height texels) with exactly the pending spots, and
+    // how it was found; null (kNone) when no place is left. The pending spots are
+    // consumed either way.
+    const CLightTile* Place(const CTexture* stored, int width, int height, Placement& placement);
 
-    const CLightSpot* Spots(const CLightTile& tile) const { return spots + tile.firstSpot; }
+    const CLightSpot* Spots(const CLightTile& tile) const { return banks[current].spots + tile.firstSpot; }
 
 private:
-    bool SameSpots(const CLightTile& tile) const;
+    // The tiles of one frame with their spots.
+    struct Bank {
+        CLightTile tiles[kMaxTiles];
+        int tileCount = 0;
+        CLightSpot spots[kMaxSpots];
+    };
+
+    // This frame's bank emptied, placement from the corner.
+    void StartFilling();
+    // Whether tile of bank holds stored (width x height) with the pending spots.
+    bool Holds(const Bank& bank, const CLightTile& tile, const CTexture* stored, int tileWidth,
+               int tileHeight) const;
 
     int width = 0;
     int height = 0;
@@ -73,9 +104,12 @@ private:
     int shelfY = 0;
     int shelfHeight = 0;
     int cursorX = 0;
-    CLightTile tiles[kMaxTiles];
-    int tileCount = 0;
-    CLightSpot spots[kMaxSpots];
+    // This frame's bank and the previous frame's.
+    Bank banks[2];
+    int current = 0;
+    // The previous frame's tiles are of no use from the first tile of this frame placed
+    // elsewhere on (or once the target was emptied during the frame).
+    bool previousValid = false;
     int spotCount = 0;
     int committedSpots = 0;
 };

@@ -31,12 +31,47 @@ constexpr GLbitfield kTargetAttributeGroups =
 
 }  // namespace
 
+void COpenGLRenderer::BeginLightPreparation()
+{
+    EndLightPreparation();
+    preparing = true;
+    preparationFull = false;
+    preparationView = ViewPoint();
+}
+
+void COpenGLRenderer::PrepareLights(const CPolygon* polygons, int count, const CVertex* vertices,
+                                    CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
+                                    CLightList* lights, const CObjectFrame* lightFrame)
+{
+    if (!preparing || preparationFull || !polygons || !vertices || !LightPassRuns(lightmaps, lights, nullptr))
+        return;
+    for (int first = 0; first < count && !preparationFull;)
+        first = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
+                                  lightFrame, preparationView, preparationSession, &preparationFull);
+}
+
+void COpenGLRenderer::EndLightPreparation()
+{
+    if (preparationSession.bound)
+        EndLightTiles(preparationSession.clipPlaneWasEnabled);
+    preparationSession = TileSession();
+    preparing = false;
+}
+
+bool COpenGLRenderer::LightPassRuns(CTexture** lightmaps, const CLightList* lights,
+                                    const CTexture* lightmapOverride) const
+{
+    return !lightmapOverride && lightmaps && lights && lights->head.next != &lights->tail &&
+           g_textureTable.lightmapTarget.usable && framebuffer != 0;
+}
+
 int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
                                        CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
-                                       const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view)
+                                       const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
+                                       TileSession& session, bool* full)
 {
-    bool drawing = false;
-    bool clipPlaneWasEnabled = false;
+    // Whether a polygon of this batch has a tile: from then on the target is not emptied.
+    bool holding = false;
     int i = first;
     for (; i < count && i - first < kLightBatch; ++i) {
         const CPolygon& polygon = polygons[i];
@@ -47,17 +82,19 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
             (ordinaryPass && polygon.portalSurface && !HasDecals(polygon, decalSets)) ||
             !FacesCamera(polygon, vertices, view))
             continue;
-        if (stored->dirty) {
-            PrepareDynamic(*stored);
-            lightTargets.Forget(stored);
-        }
+        PrepareDynamic(*stored);
         const SpotList spots = CollectSpots(polygon, vertices, *stored, lights, lightFrame);
         if (spots == SpotList::kNone)
             continue;
-        bool reused = false;
+        CLightTargets::Placement placement = CLightTargets::Placement::kNone;
         if (spots == SpotList::kSome)
-            tile = lightTargets.Place(stored, stored->width, stored->height, reused);
-        if (!tile && drawing)
+            tile = lightTargets.Place(stored, stored->width, stored->height, placement);
+        if (!tile && full) {
+            // Preparing ahead: what is in the target waits for its polygons to be drawn.
+            *full = true;
+            break;
+        }
+        if (!tile && holding)
             break;  // full: this batch ends here, the next one starts from an empty target
         if (!tile) {
             // Nothing of this batch is in the target yet, and what earlier batches put
@@ -66,20 +103,19 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
                 ResizeLightTarget(stored->width, stored->height);
             lightTargets.Reset();
             if (CollectSpots(polygon, vertices, *stored, lights, lightFrame) == SpotList::kSome)
-                tile = lightTargets.Place(stored, stored->width, stored->height, reused);
+                tile = lightTargets.Place(stored, stored->width, stored->height, placement);
             if (!tile)
                 continue;
         }
-        if (reused)
+        holding = true;
+        if (placement != CLightTargets::Placement::kNew)
             continue;
-        if (!drawing) {
-            clipPlaneWasEnabled = BeginLightTiles();
-            drawing = true;
+        if (!session.bound) {
+            session.clipPlaneWasEnabled = BeginLightTiles();
+            session.bound = true;
         }
         DrawLightTile(*tile, *stored);
     }
-    if (drawing)
-        EndLightTiles(clipPlaneWasEnabled);
     return i;
 }
 

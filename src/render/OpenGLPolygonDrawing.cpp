@@ -69,14 +69,19 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
 {
     if (!polygons || !vertices)
         return;
+    EndLightPreparation();
     // The model-view matrix stays the same for the whole call (the light pass restores it).
     ViewPoint view;
-    const bool lightPass = !lightmapOverride && lightmaps && lights && lights->head.next != &lights->tail &&
-                           g_textureTable.lightmapTarget.usable && framebuffer != 0;
+    const bool lightPass = LightPassRuns(lightmaps, lights, lightmapOverride);
     for (int first = 0; first < count;) {
-        const int end = lightPass ? PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets,
-                                                      ordinaryPass, *lights, lightFrame, view)
-                                  : count;
+        int end = count;
+        if (lightPass) {
+            TileSession session;
+            end = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
+                                    lightFrame, view, session, nullptr);
+            if (session.bound)
+                EndLightTiles(session.clipPlaneWasEnabled);
+        }
         for (int i = first; i < end; ++i)
             DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lightmapOverride,
                         lightPass ? batchTiles[i - first] : nullptr, view);

@@ -125,9 +125,10 @@ void COpenGLRenderer::Clear(uint32_t rgb)
     const float red = static_cast<float>(rgb & 0xFF) / 255.0f;
     const float green = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
     const float blue = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    EndLightPreparation();
     glClearColor(red, green, blue, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    lightTargets.Reset();
+    lightTargets.BeginFrame();
     // A frame starts here: whatever changed GL state outside the renderer since the last
     // frame (texture uploads elsewhere, tools drawing over the frame) is forgotten.
     glState.Forget();

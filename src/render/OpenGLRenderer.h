@@ -136,6 +136,12 @@ public:
     // 0 LEQUAL, 1 ALWAYS; others nothing.
     void SetDepthFunc(int code) override;
     long GetLightPassCount() const override { return lightPasses; }
+    void BeginLightPreparation() override;
+    // The light pass of DrawPolygons for polygons, ahead of drawing them.
+    void PrepareLights(const CPolygon* polygons, int count, const CVertex* vertices, CTexture** lightmaps,
+                       CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
+                       const CObjectFrame* lightFrame) override;
+    void EndLightPreparation() override;
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
@@ -171,15 +177,27 @@ private:
     // Begin to end: colour, coordinates and position of every corner.
     void EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
                      bool hasTexture, bool hasLightmap, const LightmapMapping& mapping);
-    // The light pass of polygons first to count - 1, up to kLightBatch of them, in one
-    // framebuffer bind: each facing polygon with a lightmap and lights in range gets a
-    // tile (batchTiles[i - first], null for none) holding its stored lightmap with the
-    // spots, drawn unless the same tile exists from earlier in the frame. A portal surface
-    // in an ordinary pass needs one only for its decals. Returns the polygon after the
-    // last one handled, earlier than count when the target is full.
+    // The framebuffer bind of the light pass: whether it is bound, and whether clip plane 0
+    // was enabled before.
+    struct TileSession {
+        bool bound = false;
+        bool clipPlaneWasEnabled = false;
+    };
+    // Whether DrawPolygons with these arguments runs the light pass.
+    bool LightPassRuns(CTexture** lightmaps, const CLightList* lights, const CTexture* lightmapOverride) const;
+    // The light pass of polygons first to count - 1, up to kLightBatch of them, within
+    // session's framebuffer bind (made on the first tile to draw and left to the caller
+    // to end): each facing polygon with a lightmap and lights in range gets a tile
+    // (batchTiles[i - first], null for none) holding its stored lightmap with the spots,
+    // drawn unless this frame already has the same tile or the previous frame left it in
+    // place. A portal surface in an ordinary pass needs one only for its decals. Returns
+    // the polygon after the last one handled, earlier than count when the target is full.
+    // With full given the target is never emptied: a polygon without room ends the call
+    // and sets *full.
     int PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
                           CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
-                          const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view);
+                          const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
+                          TileSession& session, bool* full);
     // True when polygon has decals in decalSets.
     static bool HasDecals(const CPolygon& polygon, const CDecalSet* decalSets);
     // The spots of polygon's lights in range, as the target's pending spot list.
@@ -226,13 +244,20 @@ private:
     bool Prepare(CTexture* texture);
     // Uploads a dirty dynamic texture.
     void PrepareDynamic(CTexture& texture);
-    // Tells the state cache what an upload of texture changed.
+    // Tells the state cache what an upload of texture changed and drops the lit copies
+    // of its former texels.
     void ForgetUpload(const CTexture& texture);
 
     // Lit lightmaps of the polygons of the current PrepareLightTiles batch.
     const CLightTile* batchTiles[kLightBatch] = {};
     // The tile of the polygon whose decals are being drawn (they take its lit lightmap).
     const CLightTile* decalTile = nullptr;
+    // Between BeginLightPreparation and EndLightPreparation: the camera of the prepared
+    // polygons, the framebuffer bind, and whether the target ran full.
+    bool preparing = false;
+    bool preparationFull = false;
+    ViewPoint preparationView;
+    TileSession preparationSession;
 };
 
 extern COpenGLRenderer g_openGLRenderer;

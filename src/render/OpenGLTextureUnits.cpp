@@ -50,4 +50,6 @@ void COpenGLRenderer::ForgetUpload(const CTexture& texture)
     // Uploads enable, bind and set the environment on the selected unit.
     glState.ForgetUnitState();
     glState.ForgetTexture(texture.glTexture);
+    // Lit copies of the texels it had are out of date.
+    lightTargets.Forget(&texture);
 }

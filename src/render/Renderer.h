@@ -72,6 +72,20 @@ public:
     // Light passes drawn into the render target (one per lit lightmap drawn into a tile)
     // since the renderer was made; 0 for a renderer without them.
     virtual long GetLightPassCount() const { return 0; }
+    // Lit lightmaps made ahead of drawing: between BeginLightPreparation and
+    // EndLightPreparation, with the model-view matrix the polygons will be drawn with and
+    // no other operation in between, PrepareLights takes the arguments of a DrawPolygons
+    // call to come (the light pass's ones) and draws the lit lightmaps that call will use,
+    // all the calls' in one framebuffer bind. The picture is the same as without; the
+    // calls to come must follow in the same order, with nothing lit drawn in between.
+    // A renderer without light passes does nothing.
+    virtual void BeginLightPreparation() {}
+    virtual void PrepareLights(const CPolygon* /*polygons*/, int /*count*/, const CVertex* /*vertices*/,
+                               CTexture** /*lightmaps*/, CDecalSet* /*decalSets*/, bool /*ordinaryPass*/,
+                               CLightList* /*lights*/, const CObjectFrame* /*lightFrame*/)
+    {
+    }
+    virtual void EndLightPreparation() {}
     // Overlay drawing, over everything drawn so far: plain lines and pixels with depth
     // test, stencil test, clip plane, culling, blending and texturing off; all state is
     // as before afterwards. Segments: ends 2i and 2i + 1 in colours[i], with the current

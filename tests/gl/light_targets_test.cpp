@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,9 +200,9 @@ TEST_F(ManyWallsTest, EveryWallLooksAsWhenDrawnAlone)
 }
 
 // A wall drawn again in the same frame with the same lights (a mirror level) takes its
-// lit lightmap from the target without drawing it again; after a new frame starts it is
-// drawn again.
-TEST_F(ManyWallsTest, AWallDrawnAgainInTheFrameReusesItsTile)
+// lit lightmap from the target without drawing it again, and so does it in the next frame
+// while neither its lights nor its lightmap change.
+TEST_F(ManyWallsTest, AWallDrawnAgainWithTheSameLightsReusesItsTile)
 {
     gl.Renderer().Clear(0);
     gl.SetCamera(camera, 110.0f);
@@ -219,9 +220,133 @@ TEST_F(ManyWallsTest, AWallDrawnAgainInTheFrameReusesItsTile)
     lights.head.next->position.y += 0.5f;
     walls.Draw(gl.Renderer(), 0, 3, &lights);
     EXPECT_EQ(gl.Renderer().GetLightPassCount() - passes, 6);
+    // The next frame's first tiles lie where the previous frame's first ones, with the
+    // spots from before the move, lay: drawn anew; the frame after keeps them.
     gl.Renderer().Clear(0);
     walls.Draw(gl.Renderer(), 0, 3, &lights);
     EXPECT_EQ(gl.Renderer().GetLightPassCount() - passes, 9);
+    gl.Renderer().Clear(0);
+    walls.Draw(gl.Renderer(), 0, 3, &lights);
+    EXPECT_EQ(gl.Renderer().GetLightPassCount() - passes, 9);
+    // A repainted lightmap: only that wall's lit copy is drawn again.
+    walls.polygons[1].FillLightmap(kBase, walls.lightmaps.data());
+    gl.Renderer().Clear(0);
+    walls.Draw(gl.Renderer(), 0, 3, &lights);
+    EXPECT_EQ(gl.Renderer().GetLightPassCount() - passes, 10);
+}
+
+// Frames whose lit lightmaps come from tiles kept from the frames before look exactly as
+// when every lit lightmap is drawn anew, through moved lights, repainted lightmaps, walls
+// left out for a frame and a target that fills up behind kept tiles.
+TEST_F(ManyWallsTest, KeptTilesLookAsDrawnAnew)
+{
+    struct Step {
+        const char* what;
+        int first;
+        int count;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first frame", 0, 3, [] {}},
+        {"nothing changed", 0, 3, [] {}},
+        {"a light moved", 0, 3, [&] { lights.head.next->next->position.x += 6.0f; }},
+        {"a lightmap repainted", 0, 3,
+         [&] {
+             float u = 0.0f;
+             float v = 0.0f;
+             walls.polygons[2].GetLightmapCoords(CVector(218.0f, 10.0f, 0.0f), u, v);
+             walls.polygons[2].AddLightmapSpot(u, v, 8.0f, CColor(0, 90, 0), walls.lightmaps.data());
+         }},
+        {"a wall left out", 1, 2, [] {}},
+        {"and back", 0, 3, [] {}},
+        {"the target filled", 0, 9, [] {}},
+        {"full behind kept tiles", 0, 10, [] {}},
+    };
+    std::vector<uint8_t> previous;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const std::vector<uint8_t> kept = Frame(step.first, step.count);
+        gl.Renderer().lightTargets.Reset();
+        const std::vector<uint8_t> anew = Frame(step.first, step.count);
+        int differing = 0;
+        for (size_t k = 0; k < kept.size(); ++k)
+            differing += kept[k] != anew[k];
+        EXPECT_EQ(differing, 0);
+        // Every change is visible.
+        if (!previous.empty() && std::string(step.what) != "nothing changed") {
+            EXPECT_NE(anew, previous);
+        }
+        previous = anew;
+    }
+}
+
+// Lit lightmaps prepared for several DrawPolygons calls ahead of drawing them give the
+// picture those calls give on their own, in one framebuffer bind for as much as the target
+// holds: calls within one filling of the target, calls beyond it, and a call repeated in
+// the frame (a mirror level).
+TEST_F(ManyWallsTest, LightsPreparedAheadLookAsLitByEachCall)
+{
+    struct Call {
+        int first;
+        int count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Call> calls;
+        long long preparedBinds;
+        long long ownBinds;
+        int facingAway;  // a wall turned away from the camera, or -1
+    };
+    const Case cases[] = {
+        {"within one filling", {{0, 3}, {3, 3}, {6, 3}}, 2, 6, -1},
+        // The ninth wall fills the target: the tenth is lit when its call draws it.
+        {"beyond one filling", {{0, 4}, {4, 4}, {8, 4}}, 4, 8, -1},
+        {"a call again", {{0, 3}, {3, 2}, {0, 3}}, 2, 4, -1},
+        // Its plane tilted so that the camera sees its back, while points close before
+        // the walls see its front: it gets no lit lightmap, the walls after it theirs.
+        {"a wall facing away", {{0, 3}, {3, 3}, {6, 3}}, 2, 6, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CVector normal = c.facingAway >= 0 ? walls.polygons[c.facingAway].normal : CVector();
+        if (c.facingAway >= 0)
+            walls.polygons[c.facingAway].normal = CVector(0.0f, -0.1f, 1.0f);
+        auto frame = [&](bool prepared, long long& binds, long& passes) {
+            gl.Renderer().lightTargets.Reset();
+            gl.Renderer().Clear(0);
+            gl.SetCamera(camera, 110.0f);
+            const long long before = gl.Renderer().glState.FramebufferBinds();
+            const long passesBefore = gl.Renderer().GetLightPassCount();
+            if (prepared) {
+                gl.Renderer().BeginLightPreparation();
+                for (const Call& call : c.calls)
+                    gl.Renderer().PrepareLights(walls.polygons + call.first, call.count, walls.vertices.data(),
+                                                walls.lightmaps.data(), nullptr, true, &lights, nullptr);
+                gl.Renderer().EndLightPreparation();
+            }
+            for (const Call& call : c.calls)
+                walls.Draw(gl.Renderer(), call.first, call.count, &lights);
+            binds = gl.Renderer().glState.FramebufferBinds() - before;
+            passes = gl.Renderer().GetLightPassCount() - passesBefore;
+            return gl.ReadRgba();
+        };
+        long long ownBinds = 0;
+        long long preparedBinds = 0;
+        long ownPasses = 0;
+        long preparedPasses = 0;
+        const std::vector<uint8_t> own = frame(false, ownBinds, ownPasses);
+        const std::vector<uint8_t> prepared = frame(true, preparedBinds, preparedPasses);
+        if (c.facingAway >= 0)
+            walls.polygons[c.facingAway].normal = normal;
+        int differing = 0;
+        for (size_t k = 0; k < own.size(); ++k)
+            differing += own[k] != prepared[k];
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(ownBinds, c.ownBinds);
+        EXPECT_EQ(preparedBinds, c.preparedBinds);
+        EXPECT_EQ(preparedPasses, ownPasses);
+    }
 }
 
 // In an ordinary pass a portal surface is drawn only through its decals: it gets a lit
