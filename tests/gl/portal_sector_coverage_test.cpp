@@ -125,6 +125,11 @@ protected:
     void Build(int size, GridOpenings openings)
     {
         BuildGridMap(m_map, size, size, kCell, kHeight, openings);
+        ColourSectors();
+    }
+
+    void ColourSectors()
+    {
         ASSERT_LE(m_map.sectorCount, 256);
         for (int s = 0; s < m_map.sectorCount; ++s) {
             CSector& sector = *m_map.GetSector(s);
@@ -265,5 +270,20 @@ INSTANTIATE_TEST_SUITE_P(
                    CVector(61.130146026611328f, 5.6109433174133301f, 144.22898864746094f), 165.30360412597656f,
                    13.166210174560547f, false}),
     [](const ::testing::TestParamInfo<CameraCase>& info) { return info.param.name; });
+
+// From the middle of the pinwheel every arm is also seen through the arm before it, round
+// the ring, so one arm is walked before all its views have come; the cell beyond that arm
+// shows only through the view that comes last.
+TEST_F(PortalSectorCoverageTest, PinwheelShowsTheCellBeyondEachArm)
+{
+    ASSERT_TRUE(m_gl.HasContext());
+    BuildPinwheelMap(m_map, kCell, kHeight);
+    ColourSectors();
+    const CVector eyes[] = {CVector(15, 5, 15), CVector(12, 3, 17.5f), CVector(18, 7, 13)};
+    for (const CVector& eye : eyes)
+        for (int yaw = 0; yaw < 360; yaw += 30)
+            for (const bool narrow : {false, true})
+                EXPECT_EQ(Differences(YawPitchCamera(eye, float(yaw), 0.0f), narrow), "") << "yaw " << yaw;
+}
 
 } // namespace

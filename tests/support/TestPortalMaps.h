@@ -22,6 +22,17 @@ enum class GridOpenings {
 void BuildGridMap(CPortalMap& map, int columns, int rows, float cellSize, float height,
                   GridOpenings openings = GridOpenings::All);
 
+// Nine sectors on a lattice of cellSize squares (x and z in cells): the middle cell
+// (sector 0, [1, 2] x [1, 2]), four arms round it in a pinwheel (sectors 1 to 4,
+// [0, 2] x [0, 1], [2, 3] x [0, 2], [1, 3] x [2, 3], [0, 1] x [1, 3]), each arm's end
+// opening into the side of the next, and one cell beyond each arm's other end (sectors
+// 5 to 8). From the middle each arm is seen directly and through the arm before it, round
+// in a ring, and the cell beyond an arm only through the arm before it. Boxes as in
+// BuildGridMap, height high, walls and openings one cell side each (no polygon edge ends
+// inside another's); each shared cell side is a portal whose front sector is the one with
+// the smaller index.
+void BuildPinwheelMap(CPortalMap& map, float cellSize, float height);
+
 // One box, -5 <= x <= 5, 0 <= y <= 5, 0 <= z <= 10, whose walls z = 10 (portal 0) and
 // z = 0 (portal 1) are mirrors with translucent surfaces; the other faces are coloured
 // by kMirrorBoxWallColors (floor, ceiling, wall x = -5, wall x = 5).
