@@ -143,6 +143,17 @@ void CGlStateCache::BlendFunc(GLenum source, GLenum destination)
         SetBlendFunc(source, destination);
 }
 
+bool CGlStateCache::IsSourceOverBlending()
+{
+    if (blend == kUnknown)
+        blend = glIsEnabled(GL_BLEND) == GL_TRUE;
+    if (blendSource == kUnknown || blendDestination == kUnknown) {
+        glGetIntegerv(GL_BLEND_SRC, &blendSource);
+        glGetIntegerv(GL_BLEND_DST, &blendDestination);
+    }
+    return blend == 1 && blendSource == GL_SRC_ALPHA && blendDestination == GL_ONE_MINUS_SRC_ALPHA;
+}
+
 void CGlStateCache::EnableDepthTest(bool on)
 {
     if (depthTest != static_cast<GLint>(on))

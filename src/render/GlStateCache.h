@@ -49,6 +49,9 @@ public:
     void BlendFunc(GLenum source, GLenum destination);
     void EnableDepthTest(bool on);
     void DepthMask(bool on);
+    // True when blending is on with the factors (source alpha, one minus source alpha),
+    // which write a fragment of alpha 1 as it is. A state not known is read from GL once.
+    bool IsSourceOverBlending();
     void DepthFunc(GLenum function);
     // Write-through forms for the renderer's public state operations: the call is issued
     // whatever is known, since a caller may have changed the state directly.

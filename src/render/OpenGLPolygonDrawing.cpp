@@ -42,6 +42,13 @@ GLenum PrimitiveFor(int cornerCount)
     }
 }
 
+// The polygon's alpha scaled by the low byte of the call's alpha argument.
+int FinalAlpha(const CPolygon& polygon, int alpha)
+{
+    const int alphaByte = alpha & 0xFF;
+    return alphaByte == kOpaque ? polygon.alpha : polygon.alpha * alphaByte / 255;
+}
+
 bool IsWhite(const CColor& colour) { return colour.r == 255 && colour.g == 255 && colour.b == 255; }
 
 void SendColour(const CColor& colour, int alpha)
@@ -73,9 +80,16 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
     // The model-view matrix stays the same for the whole call (the light pass restores it).
     ViewPoint view;
     const bool lightPass = LightPassRuns(lightmaps, lights, lightmapOverride);
+    // Nested calls (decals) keep the outermost call's finding: blending may be off for its
+    // last surface.
+    if (polygonCallDepth++ == 0)
+        opaqueUnblended = glState.IsSourceOverBlending();
     for (int first = 0; first < count;) {
         int end = count;
         if (lightPass) {
+            // The light pass saves and restores blending with the rest of its state.
+            if (opaqueUnblended)
+                glState.EnableBlend(true);
             TileSession session;
             end = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
                                     lightFrame, view, session, nullptr);
@@ -87,6 +101,8 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
                         lightPass ? batchTiles[i - first] : nullptr, view);
         first = end;
     }
+    if (--polygonCallDepth == 0 && opaqueUnblended)
+        glState.EnableBlend(true);
     DisableUnit(1);
     DisableUnit(0);
     SelectUnit(0);
@@ -188,6 +204,13 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
         DisableUnit(1);
         DisableUnit(0);
     }
+    // Source-over blending writes a fragment of alpha 1 as it is. Only an alpha-only
+    // texture on unit 0 changes the vertex alpha (a lightmap on unit 1 passes it on).
+    if (opaqueUnblended) {
+        const CTexture* unit0 = hasTexture ? polygon.texture : lightmap;
+        const bool opaque = FinalAlpha(polygon, alpha) == kOpaque && !(unit0 && unit0->format == kAlphaTextureFormat);
+        glState.EnableBlend(!opaque);
+    }
 
     EmitCorners(polygon, vertices, tint, alpha, hasTexture, hasLightmap, mapping);
 }
@@ -196,8 +219,7 @@ void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertic
                                   int alpha, bool hasTexture, bool hasLightmap, const LightmapMapping& mapping)
 {
     const bool tinted = tint && !IsWhite(*tint);
-    const int alphaByte = alpha & 0xFF;
-    const int finalAlpha = alphaByte == kOpaque ? polygon.alpha : polygon.alpha * alphaByte / 255;
+    const int finalAlpha = FinalAlpha(polygon, alpha);
     const bool sendTexCoords = hasTexture && polygon.texCoords;
     const bool sendLightmapCoords = hasLightmap && polygon.lightmapCoords;
     const int lightmapUnit = hasTexture ? 1 : 0;

@@ -258,6 +258,11 @@ private:
     bool preparationFull = false;
     ViewPoint preparationView;
     TileSession preparationSession;
+    // DrawPolygons calls in progress (decals are drawn by nested calls).
+    int polygonCallDepth = 0;
+    // The outermost DrawPolygons call found source-over blending on: opaque surfaces are
+    // drawn without it, as they come out the same, and the call ends with it on again.
+    bool opaqueUnblended = false;
 };
 
 extern COpenGLRenderer g_openGLRenderer;
