@@ -54,27 +54,35 @@ constexpr float kEdgeCrossingSlack = 0.001f;
 // A crossing point this far outside another plane still counts as inside it.
 constexpr float kCrossingInsideTolerance = -0.001f;
 
-// True when point lies inside every plane (strictly: no tolerance).
+// True when the point at g from the eye lies inside every plane (strictly: no
+// tolerance).
 template <class Planes>
-bool IsInsideAll(const Planes& planes, const CVector& eye, const CVector& point)
+bool IsInsideAllFromEye(const Planes& planes, const CVector& g)
 {
-    const CVector g = point.Subtract(eye);
     for (const CVector& m : planes)
         if (g.Dot(m) < 0.0f)
             return false;
     return true;
 }
 
-// True when the point where the edge from start along edge crosses plane *p lies inside
-// (within the tolerance) every other plane.
+// True when point lies inside every plane (strictly: no tolerance).
+template <class Planes>
+bool IsInsideAll(const Planes& planes, const CVector& eye, const CVector& point)
+{
+    return IsInsideAllFromEye(planes, point.Subtract(eye));
+}
+
+// True when the point where the edge from start (at startFromEye = start - eye from the
+// eye) along edge crosses plane *p lies inside (within the tolerance) every other plane.
 template <class Planes, class Iterator>
-bool EdgeCrossesInside(const Planes& planes, Iterator p, const CVector& eye, const CVector& start, const CVector& edge)
+bool EdgeCrossesInside(const Planes& planes, Iterator p, const CVector& eye, const CVector& start,
+                       const CVector& startFromEye, const CVector& edge)
 {
     const CVector& plane = *p;
     const float dn = edge.Dot(plane);
     if (dn <= kEdgeParallelTolerance && dn >= -kEdgeParallelTolerance)
         return false;
-    const float t = -start.Subtract(eye).Dot(plane) / dn;
+    const float t = -startFromEye.Dot(plane) / dn;
     if (t < -kEdgeCrossingSlack || t > 1.0f + kEdgeCrossingSlack)
         return false;
     const CVector x = start.Add(edge.Scale(t)).Subtract(eye);
@@ -87,12 +95,13 @@ bool EdgeCrossesInside(const Planes& planes, Iterator p, const CVector& eye, con
 // True when the edge from start along edge lies at least partly inside the volume: its
 // start is inside, or it crosses a plane at a point inside the others.
 template <class Planes>
-bool EdgeReachesInside(const Planes& planes, const CVector& eye, const CVector& start, const CVector& edge)
+bool EdgeReachesInside(const Planes& planes, const CVector& eye, const CVector& start, const CVector& startFromEye,
+                       const CVector& edge)
 {
-    if (IsInsideAll(planes, eye, start))
+    if (IsInsideAllFromEye(planes, startFromEye))
         return true;
     for (auto p = planes.begin(); p != planes.end(); ++p)
-        if (EdgeCrossesInside(planes, p, eye, start, edge))
+        if (EdgeCrossesInside(planes, p, eye, start, startFromEye, edge))
             return true;
     return false;
 }

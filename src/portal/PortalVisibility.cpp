@@ -126,8 +126,9 @@ bool CPortal::BuildFrustum(const CFrustum& in, CFrustum& out, const CVertex* ver
             ++added;
         } else {
             const CPlaneListRange planes(in.planes);
+            const CVector startFromEye = start.Subtract(eye);
             for (auto p = planes.begin(); p != planes.end(); ++p) {
-                if (PlaneTests::EdgeCrossesInside(planes, p, eye, start, edge)) {
+                if (PlaneTests::EdgeCrossesInside(planes, p, eye, start, startFromEye, edge)) {
                     out.AddPlane(edgePlane);
                     ++added;
                 }

@@ -47,13 +47,13 @@ int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corner
     }
     const bool front = eyeSide > 0.0f;
     const CPlaneArrayRange volume(planes, planeCount);
-    CVector start = corners[cornerCount - 1];
+    int start = cornerCount - 1;
     for (int j = 0; j < cornerCount && count < kMaxVolumePlanes; ++j) {
         const CVector& end = corners[j];
-        const CVector edge = end.Subtract(start);
-        if (PlaneTests::EdgeReachesInside(volume, eye, start, edge))
+        const CVector edge = end.Subtract(corners[start]);
+        if (PlaneTests::EdgeReachesInside(volume, eye, corners[start], corners[start].Subtract(eye), edge))
             out[count++] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
-        start = end;
+        start = j;
     }
     return count;
 }
