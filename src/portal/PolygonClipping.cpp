@@ -11,6 +11,9 @@ constexpr float kParallelTolerance = 0.00001f;
 // Slack on the crossing parameter beyond the ends of the edge.
 constexpr float kCrossingSlack = 0.001f;
 
+// What one clip step did.
+enum class CClipStep { Failed, Unchanged, Clipped };
+
 // The output of one clip: emits stop at kMaxClipPoints and fail the clip.
 class CClipOutput : public CPointBuffer {
 public:
@@ -29,33 +32,28 @@ public:
             return false;
         return Emit(s.Add(edge.Scale(param)));
     }
-    bool Fail()
+    CClipStep Fail()
     {
         Reset();
-        return false;
+        return CClipStep::Failed;
     }
 };
 
-} // namespace
-
-bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye,
-                        const CVector& m)
+// One clip step of in into out; when every point is inside, out is left untouched and
+// the step reports the polygon unchanged.
+CClipStep ClipStep(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye, const CVector& m)
 {
     CClipOutput output(out, outCount);
     if (inCount < 1 || inCount > kMaxClipPoints)
-        return output.Fail();
+        return CClipStep::Failed;
     float d[kMaxClipPoints];
     bool allInside = true;
     for (int i = 0; i < inCount; ++i) {
         d[i] = in[i].Subtract(eye).Dot(m);
         allInside = allInside && d[i] >= kInsideTolerance;
     }
-    if (allInside) {
-        for (int i = 0; i < inCount; ++i)
-            out[i] = in[i];
-        outCount = inCount;
-        return true;
-    }
+    if (allInside)
+        return CClipStep::Unchanged;
     const bool firstInside = d[0] >= kInsideTolerance;
     if (firstInside && !output.Emit(in[0]))
         return output.Fail();
@@ -77,7 +75,32 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
     }
     if (previousInside != firstInside && !output.EmitCrossing(in[inCount - 1], d[inCount - 1], in[0], m))
         return output.Fail();
-    return outCount != 0;
+    return outCount != 0 ? CClipStep::Clipped : CClipStep::Failed;
+}
+
+void CopyPoints(const CVector* from, int count, CVector* to)
+{
+    for (int i = 0; i < count; ++i)
+        to[i] = from[i];
+}
+
+} // namespace
+
+bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye,
+                        const CVector& m)
+{
+    switch (ClipStep(in, inCount, out, outCount, eye, m)) {
+    case CClipStep::Unchanged:
+        CopyPoints(in, inCount, out);
+        outCount = inCount;
+        return true;
+    case CClipStep::Clipped:
+        return true;
+    case CClipStep::Failed:
+        break;
+    }
+    outCount = 0;
+    return false;
 }
 
 bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
@@ -86,25 +109,22 @@ bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, con
     outCount = 0;
     if (inCount < 1 || inCount > kMaxClipPoints)
         return false;
-    if (planeCount <= 0) {
-        for (int i = 0; i < inCount; ++i)
-            out[i] = in[i];
-        outCount = inCount;
-        return true;
-    }
-    // The buffers alternate so that the last step writes into out.
+    // A step that keeps every point leaves the polygon where it is.
     const CVector* source = in;
     int count = inCount;
     for (int i = 0; i < planeCount; ++i) {
-        CVector* target = (planeCount - 1 - i) % 2 == 0 ? out : scratch;
+        CVector* target = source == out ? scratch : out;
         int clipped = 0;
-        if (!ClipPolygonToPlane(source, count, target, clipped, eye, planes[i])) {
-            outCount = 0;
+        const CClipStep step = ClipStep(source, count, target, clipped, eye, planes[i]);
+        if (step == CClipStep::Failed)
             return false;
+        if (step == CClipStep::Clipped) {
+            source = target;
+            count = clipped;
         }
-        source = target;
-        count = clipped;
     }
+    if (source != out)
+        CopyPoints(source, count, out);
     outCount = count;
     return true;
 }
