@@ -60,10 +60,22 @@ private:
     long long m_binds;
 };
 
+// Frames each way of the swaying light: A held, then D.
+constexpr int kSwayFrames = 32;
+
+// Holds A or D for frame, so that a demo's light (the Decals demo's ball) sways along x.
+void SwayLight(CHeadlessHost& host, long long frame)
+{
+    const bool left = frame / kSwayFrames % 2 == 0;
+    host.SetKey('A', left);
+    host.SetKey('D', !left);
+}
+
 // Runs Demo with the dialog's radio selection "Map <state.range(0) + 1>" (only the portal
 // demo reads it) and the overlay on when state.range(1) is 1; its frame starts run as
-// the demo loop runs them.
-template <typename Demo>
+// the demo loop runs them. With kSwaying the light sways, so that it lights the scene
+// differently every frame.
+template <typename Demo, bool kSwaying = false>
 void BM_DemoFrame(benchmark::State& state)
 {
     CGlTestContext context(kViewWidth, kViewHeight);
@@ -80,6 +92,8 @@ void BM_DemoFrame(benchmark::State& state)
     host.EnableStopButton(true);
     host.SetStopped(false);
     for (int i = 0; i < kWarmUpFrames; ++i) {
+        if (kSwaying)
+            SwayLight(host, i);
         overlay->BeginFrame(host);
         demo.Frame(host);
         host.PumpFrame();
@@ -87,6 +101,8 @@ void BM_DemoFrame(benchmark::State& state)
     long long frames = 0;
     const FrameCosts costs(context.Renderer());
     for (auto _ : state) {
+        if (kSwaying)
+            SwayLight(host, frames);
         overlay->BeginFrame(host);
         demo.Frame(host);
         host.PumpFrame();
@@ -144,6 +160,13 @@ BENCHMARK_TEMPLATE(BM_DemoFrame, CSpinCubeDemo)->Name("SpinCube")->Apply(Overlay
 BENCHMARK_TEMPLATE(BM_DemoFrame, CRollingBallDemo)->Name("RollingBall")->Apply(OverlayOffAndOn);
 BENCHMARK_TEMPLATE(BM_DemoFrame, CClickScreenDemo)->Name("ClickScreen")->Apply(OverlayOffAndOn);
 BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo)->Name("Decals")->Apply(OverlayOffAndOn);
+// The wall lit anew every frame.
+BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo, true)
+    ->Name("Decals/swayingLight")
+    ->ArgNames({"map", "overlay"})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Apply(MapsWithOverlayOffAndOn);
 
 // Keeps the fastest run of each benchmark for the ratio table.
