@@ -1,5 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
+#include <algorithm>
+
 namespace {
 
 // Plain, opaque, one-pixel lines and points over whatever is in the colour buffer. The
@@ -22,18 +24,40 @@ void BeginOverlayState()
 
 void EndOverlayState() { glPopAttrib(); }
 
-// One point a pixel, moved right and down by offset. Immediate mode: the driver takes
-// the vertices into its own buffer, where client arrays cost it an upload a draw.
-void DrawPixelsAt(const int16_t* xy, int count, float offset)
+constexpr int kMaxUnit = CGlStateCache::kUnits - 1;
+
+// The smallest power of two at least n (n at most 2^30).
+int PowerOfTwoAtLeast(int n)
 {
-    glBegin(GL_POINTS);
-    for (int i = 0; i < count; ++i)
-        glVertex2f(xy[2 * i] + offset, xy[2 * i + 1] + offset);
+    int power = 1;
+    while (power < n)
+        power <<= 1;
+    return power;
+}
+
+// The mask's box moved right and down by offset pixels, textured from the overlay
+// texture's top-left corner (s and t reach sEnd and tEnd at the box's far edges). A
+// pixel's centre samples exactly its own texel.
+void DrawMaskQuad(const COverlayMask& mask, int offset, float sEnd, float tEnd)
+{
+    const int left = mask.Left() + offset;
+    const int top = mask.Top() + offset;
+    const int right = left + mask.Width();
+    const int bottom = top + mask.Height();
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2i(left, top);
+    glTexCoord2f(0.0f, tEnd);
+    glVertex2i(left, bottom);
+    glTexCoord2f(sEnd, tEnd);
+    glVertex2i(right, bottom);
+    glTexCoord2f(sEnd, 0.0f);
+    glVertex2i(right, top);
     glEnd();
 }
 
-// A point at a pixel's centre covers exactly that pixel.
-constexpr float kPixelCentre = 0.5f;
+// Texels of the mask pass the alpha test, the others are not drawn.
+constexpr GLfloat kMaskThreshold = 0.5f;
 
 }  // namespace
 
@@ -52,26 +76,76 @@ void COpenGLRenderer::DrawOverlaySegments(const CVector* ends, const CColor* col
     EndOverlayState();
 }
 
+bool COpenGLRenderer::PrepareOverlayTexture()
+{
+    if (overlayTexture != 0)
+        return true;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize <= 0 || width <= 0 || height <= 0)
+        return false;
+    // A shadow column and row beyond the view's left and top edges.
+    overlayTextureWidth = std::min(PowerOfTwoAtLeast(width + 1), static_cast<int>(maxSize));
+    overlayTextureHeight = std::min(PowerOfTwoAtLeast(height + 1), static_cast<int>(maxSize));
+    glGenTextures(1, &overlayTexture);
+    glBindTexture(GL_TEXTURE_2D, overlayTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, overlayTextureWidth, overlayTextureHeight, 0, GL_ALPHA,
+                 GL_UNSIGNED_BYTE, nullptr);
+    return overlayTexture != 0;
+}
+
 void COpenGLRenderer::DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow)
 {
     if (!glContext || xy == nullptr || count <= 0)
         return;
     BeginOverlayState();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    // y grows downwards, as in view pixels.
-    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glColor3ub(shadow.r, shadow.g, shadow.b);
-    DrawPixelsAt(xy, count, kPixelCentre + 1.0f);
-    glColor3ub(colour.r, colour.g, colour.b);
-    DrawPixelsAt(xy, count, kPixelCentre);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    // Texture units, bindings and environments, the alpha test and the unpack state
+    // are restored as well.
+    glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    if (glActiveTextureARB) {
+        for (int unit = kMaxUnit; unit >= 0; --unit) {
+            glActiveTextureARB(GL_TEXTURE0_ARB + unit);
+            glDisable(GL_TEXTURE_2D);
+        }
+    }
+    if (PrepareOverlayTexture() &&
+        overlayMask.Build(xy, count, width, height, overlayTextureWidth, overlayTextureHeight)) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, overlayTexture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, overlayMask.Width(), overlayMask.Height(), GL_ALPHA,
+                        GL_UNSIGNED_BYTE, overlayMask.Bytes());
+        glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, kMaskThreshold);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        // y grows downwards, as in view pixels.
+        glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        const float sEnd = static_cast<float>(overlayMask.Width()) / static_cast<float>(overlayTextureWidth);
+        const float tEnd = static_cast<float>(overlayMask.Height()) / static_cast<float>(overlayTextureHeight);
+        glColor3ub(shadow.r, shadow.g, shadow.b);
+        DrawMaskQuad(overlayMask, 1, sEnd, tEnd);
+        glColor3ub(colour.r, colour.g, colour.b);
+        DrawMaskQuad(overlayMask, 0, sEnd, tEnd);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glPopClientAttrib();
+    glPopAttrib();
     EndOverlayState();
 }

@@ -184,6 +184,10 @@ void COpenGLRenderer::ReleaseContext()
     if (glContext) {
         deviceContext->MakeCurrent(true);
         DeleteFramebufferObjects();
+        if (overlayTexture != 0) {
+            glDeleteTextures(1, &overlayTexture);
+            overlayTexture = 0;
+        }
         deviceContext->MakeCurrent(false);
         deviceContext->DeleteContext();
         glContext = false;

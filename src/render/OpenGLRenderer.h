@@ -5,6 +5,7 @@
 
 #include "render/GlStateCache.h"
 #include "render/LightTargets.h"
+#include "render/OverlayMask.h"
 #include "render/Renderer.h"
 
 class CLight;
@@ -146,6 +147,8 @@ public:
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
 private:
+    // Makes the overlay texture on first use; false when it cannot be made.
+    bool PrepareOverlayTexture();
     // The camera position of GetViewFrame, read from GL once per DrawPolygons call, when
     // the first facing test needs it.
     struct ViewPoint {
@@ -258,6 +261,12 @@ private:
     bool preparationFull = false;
     ViewPoint preparationView;
     TileSession preparationSession;
+    // Overlay pixels as a mask, drawn from an alpha texture at least the view's size plus
+    // one (0: not made yet) with an alpha test: two quads instead of a point a pixel.
+    COverlayMask overlayMask;
+    GLuint overlayTexture = 0;
+    int overlayTextureWidth = 0;
+    int overlayTextureHeight = 0;
     // DrawPolygons calls in progress (decals are drawn by nested calls).
     int polygonCallDepth = 0;
     // The outermost DrawPolygons call found source-over blending on: opaque surfaces are
