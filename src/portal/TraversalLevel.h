@@ -72,6 +72,8 @@ public:
             const CPortalLayout::Portal& portal = layout.GetPortal(p);
             side.pass = m_pass;
             side.value = eye.Subtract(portal.corner0.Unpack()).Dot(portal.normal.Unpack());
+            // The corners are read when the portal is looked through, soon after.
+            __builtin_prefetch(layout.Corners(portal));
         }
         return side.value;
     }
