@@ -22,8 +22,16 @@ public:
     // count small textured quads, each its own driver batch (the texture changes between
     // them).
     void BatchedFrame(CGlSurface& surface, int count);
+    // One quad covering the view, opaque, coloured as the renderer draws a wall: a
+    // mipmapped 256 x 256 texture sampled trilinearly, repeated three times across and
+    // twice up, times a lightmap sampled bilinearly with clamping, through the texture
+    // combiners; depth tested and written, not blended. A portal map frame draws each of
+    // its pixels at least once so.
+    void LitWallFrame(CGlSurface& surface);
 
 private:
     static void Clear();
     unsigned textures[2] = {0, 0};
+    // The wall texture and its lightmap.
+    unsigned wallTextures[2] = {0, 0};
 };

@@ -1,7 +1,8 @@
 // Frames per second of every demo on the offscreen surface at the view's size, with the
 // technique overlay off and on, beside the driver's floor measured in the same run: an
-// empty frame (clear and swap), a frame with one untextured full-view quad and frames of
-// separately batched draws, all in bare GL.
+// empty frame (clear and swap), a frame with one untextured full-view quad, frames of
+// separately batched draws and the view drawn once as a lit, textured wall, all in bare
+// GL.
 // For each, after the warm-up: framebuffer binds per frame and the process's heap
 // allocations per frame (every malloc-family call, the GL driver's included). A table at
 // the end gives each frame's time as a ratio to the empty and the quad frame and, on the
@@ -140,6 +141,23 @@ void BM_FloorFrame(benchmark::State& state)
 
 BENCHMARK(BM_FloorFrame)->Name(kEmptyFrame)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorFrame)->Name(kQuadFrame)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The view drawn once as a lit, textured wall: the fill a portal map frame cannot go below.
+void BM_LitWallFrame(benchmark::State& state)
+{
+    CGlTestContext context(kViewWidth, kViewHeight);
+    CFrameFloor floor;
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        floor.LitWallFrame(context.Surface());
+    long long frames = 0;
+    const FrameCosts costs(context.Renderer());
+    for (auto _ : state) {
+        floor.LitWallFrame(context.Surface());
+        ++frames;
+    }
+    costs.Report(state, frames);
+}
+
+BENCHMARK(BM_LitWallFrame)->Name("Floor/LitWallFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorFrame)->Name("Floor/BatchedDraws")->ArgName("draws")->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Off and on in the same run: the overlay's cost is the ratio of each pair.
 void OverlayOffAndOn(benchmark::internal::Benchmark* b)

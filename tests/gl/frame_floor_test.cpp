@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -58,6 +60,29 @@ TEST_F(FrameFloorTest, BatchedDrawsFillTheirShareOfTheView)
     const size_t bottomRow = static_cast<size_t>(kWidth) * kHeight / 10;
     EXPECT_GT(drawn, bottomRow * 9 / 10);
     EXPECT_LT(drawn, bottomRow * 11 / 10);
+}
+
+// The lit wall is textured at every pixel, and the frame leaves the state as it found it.
+TEST_F(FrameFloorTest, TheLitWallFrameTexturesEveryPixel)
+{
+    m_floor.LitWallFrame(m_gl.Surface());
+    EXPECT_EQ(DrawnPixels(), static_cast<size_t>(kWidth) * kHeight);
+    // The texture and the lightmap vary from pixel to pixel along a row.
+    const std::vector<uint8_t> rgba = m_gl.ReadRgba();
+    const size_t row = static_cast<size_t>(kHeight / 2) * kWidth * 4;
+    int changes = 0;
+    for (int x = 1; x < kWidth; ++x)
+        if (rgba[row + 4 * x] != rgba[row + 4 * (x - 1)])
+            ++changes;
+    EXPECT_GT(changes, kWidth / 2);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    for (GLenum unit : {GL_TEXTURE1, GL_TEXTURE0}) {
+        glActiveTexture(unit);
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D)) << unit - GL_TEXTURE0;
+    }
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
 }
 
 }  // namespace
