@@ -105,6 +105,10 @@ void CFrameFloor::EmptyFrame(CGlSurface& surface)
 void CFrameFloor::QuadFrame(CGlSurface& surface)
 {
     Clear();
+    // The least a full-view fill can cost: no blending and no depth test.
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
     glColor3ub(128, 128, 128);
     glVertex2i(1, 1);
@@ -112,6 +116,7 @@ void CFrameFloor::QuadFrame(CGlSurface& surface)
     glVertex2i(-1, -1);
     glVertex2i(-1, 1);
     glEnd();
+    glPopAttrib();
     surface.SwapBuffers();
 }
 

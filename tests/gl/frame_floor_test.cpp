@@ -32,15 +32,27 @@ protected:
     }
 };
 
-// A floor that draws nothing would make every frame measured against it look dear.
+// A floor that draws nothing would make every frame measured against it look dear. The quad is
+// the cheapest fill: state under which blending or the depth test would hide it must not, and the
+// frame leaves both as it found them.
 TEST_F(FrameFloorTest, TheQuadFrameFillsEveryPixelGrey)
 {
-    m_floor.QuadFrame(m_gl.Surface());
-    EXPECT_EQ(DrawnPixels(), static_cast<size_t>(kWidth) * kHeight);
-    const CGlTestContext::Pixel centre = m_gl.ReadPixel(kWidth / 2, kHeight / 2);
-    EXPECT_EQ(centre.r, 128);
-    EXPECT_EQ(centre.g, 128);
-    EXPECT_EQ(centre.b, 128);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    glDepthFunc(GL_NEVER);
+    for (bool on : {true, false}) {
+        on ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        on ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        m_floor.QuadFrame(m_gl.Surface());
+        EXPECT_EQ(DrawnPixels(), static_cast<size_t>(kWidth) * kHeight) << on;
+        const CGlTestContext::Pixel centre = m_gl.ReadPixel(kWidth / 2, kHeight / 2);
+        EXPECT_EQ(centre.r, 128);
+        EXPECT_EQ(centre.g, 128);
+        EXPECT_EQ(centre.b, 128);
+        EXPECT_EQ(glIsEnabled(GL_BLEND), on ? GL_TRUE : GL_FALSE);
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), on ? GL_TRUE : GL_FALSE);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
 }
 
 TEST_F(FrameFloorTest, TheEmptyFrameDrawsNothing)
