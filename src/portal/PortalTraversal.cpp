@@ -289,8 +289,8 @@ void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CVector& 
         const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
         if (portal.mirror || portal.cornerCount < 1)
             continue;
-        const float d = level.EyeSide(link->portal, layout, eye);
-        if (d == 0.0f || (portal.frontSector == sector && d < 0.0f) || (portal.backSector == sector && d > 0.0f))
+        // The neighbour sends through a portal it sees facing it, as its walk decides.
+        if (Faces(portal, level.EyeSide(link->portal, layout, eye), link->other))
             ++senders;
     }
     level.State(sector).senders = senders;
@@ -303,11 +303,9 @@ void CPortalMap::ReleaseNeighbours(CTraversalLevel& level, int sector, const CVe
         const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
         if (portal.mirror || portal.cornerCount < 1)
             continue;
-        const float d = level.EyeSide(link->portal, layout, eye);
-        const bool looksInto =
-            d == 0.0f || (portal.frontSector == sector && d > 0.0f) || (portal.backSector == sector && d < 0.0f);
         const int other = link->other;
-        if (!looksInto || other < 0 || other >= sectorCount || other == sector)
+        if (!Faces(portal, level.EyeSide(link->portal, layout, eye), sector) || other < 0 || other >= sectorCount ||
+            other == sector)
             continue;
         TouchSector(level, other, eye);
         CTraversalLevel::SectorState& state = level.State(other);
