@@ -21,3 +21,11 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
 // 1 .. kMaxClipPoints.
 bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
                          CVector* out, CVector* scratch, int& outCount);
+
+// The same, with each output edge labelled: outLabels[i] names the edge from out[i] to the
+// next point, k >= 0 when it runs along the input edge from in[k] to in[k + 1] (the last
+// closing the polygon), -1 - j when it runs along plane j. scratchLabels is the label
+// buffer scratch's points go with; without outLabels nothing is labelled.
+bool ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes,
+                                 int planeCount, CVector* out, CVector* scratch, int* outLabels, int* scratchLabels,
+                                 int& outCount);

@@ -98,13 +98,12 @@ private:
     // Walks each view waiting for sector (all of them as one, with root, once the frame's
     // walks are spent).
     void WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer, bool backToFront);
-    // Hands sector the view through its portal seen from sector from: merged into a
-    // waiting view on the same portal when their union is convex, dropped when a view
-    // already walked holds it.
-    void Deliver(CTraversalLevel& level, int sector, int portal, int from, const CVector& eye, const CVector* window,
-                 int windowCount, const CVector* volume, int planeCount, bool solitary);
-    // True when a view of sector already walked through portal holds all of window.
-    bool WasWalkedWith(CTraversalLevel& level, int sector, int portal, const CVector& eye, const CVector* window,
+    // Hands sector the view a neighbour's walk saw it through: merged into a waiting view
+    // when their union on the screen is convex, dropped when a view already walked holds
+    // it.
+    void Deliver(CTraversalLevel& level, int sector, const CDeliveredView& view, const CVector& eye);
+    // True when a view of sector already walked holds all of window.
+    bool WasWalkedWith(CTraversalLevel& level, int sector, const CVector& eye, const CVector* window,
                        int windowCount) const;
     // Sets sector up for the pass the first time it is met: the neighbours it can be seen
     // through.

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
 #include "portal/IndexList.h"
@@ -10,13 +13,17 @@
 #include "portal/WindowVolume.h"
 
 // The traversal walks each sector once per distinct view into it rather than once per
-// path: views arriving through the same portal are merged while their union is convex
-// (the cone over a convex window is exactly the union of the cones over its parts), and
-// a sector waits to be walked until every neighbour that can look into it has been
-// walked, so that its views are complete by then. Views that still arrive later are
-// walked on their own unless a view already walked holds them. Either way each sector
-// is reached through exactly the rays that reach it along some path, as when every path
-// is followed on its own.
+// path. A view is the cone from the eye over the part of a portal the sender saw; views
+// into one sector merge while their union stays convex, whichever portals they came
+// through, the union taken on the pass's screen (the plane one unit ahead of the eye
+// along the view's direction, which every cone of the pass crosses), where the cone over a
+// convex window is exactly the union of the cones over its parts. A sector waits to be
+// walked until every neighbour that can look into it has been walked, so that its views
+// are complete by then. Views that still arrive later are walked on their own unless a
+// view already walked holds them. Either way each sector is reached through exactly the
+// rays that reach it along some path, as when every path is followed on its own: a ray
+// inside a view's cone that reaches the sector crossed the portal it came through inside
+// the window the cone is over.
 //
 // Every walk of a pass shares the pass's eye, so the side of each portal's plane the eye
 // is on is computed once per pass; the portals' planes and corners are read from the
@@ -28,6 +35,10 @@ namespace {
 // size of its coordinates and the eye's, times the plane normal's length (the points
 // carry the rounding of their coordinates).
 constexpr float kInsideWalkedFraction = 1e-5f;
+// A window goes on the screen only when each of its points lies at least this cosine off
+// the plane through the eye across the screen axis; a window beside or behind the eye
+// would be stretched without bound.
+constexpr float kMinScreenCosine = 0.05f;
 
 // True when a portal with these sectors, its plane at eyeSide from the eye, faces the eye
 // looked at from fromSector: from its front sector the eye lies in front of its plane,
@@ -73,6 +84,26 @@ bool HasCornerInside(const CVector* corners, int cornerCount, const CVector& eye
     return false;
 }
 
+// The window seen from eye on the screen across unit axis: each point's direction from
+// the eye scaled to unit length along the axis. scale is the size of coordinates whose
+// rounding the screen points carry. False when a point lies too near the plane through the
+// eye across the axis, or behind it.
+bool ToScreen(const CVector* window, int count, const CVector& eye, const CVector& axis, CVector* screen, float& scale)
+{
+    const float eyeSize = LargestCoordinate(&eye, 1);
+    scale = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const CVector g = window[i].Subtract(eye);
+        const float depth = g.Dot(axis);
+        if (!(depth > 0.0f) || depth * depth < kMinScreenCosine * kMinScreenCosine * g.LengthSquared())
+            return false;
+        const float k = 1.0f / depth;
+        screen[i] = g.Scale(k);
+        scale = std::max(scale, std::max(eyeSize, LargestCoordinate(&window[i], 1)) * k);
+    }
+    return true;
+}
+
 } // namespace
 
 void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start,
@@ -84,6 +115,10 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
     level.rootPlanes.clear();
     for (const CVectorNode* m = root.planes.head.next; m != &root.planes.tail; m = m->next)
         level.rootPlanes.push_back(m->value);
+    level.screenAxis = root.direction;
+    level.hasScreen = level.screenAxis.Normalize();
+    if (level.hasScreen)
+        level.screenAxes = CPlaneAxes(level.screenAxis);
     TouchSector(level, start, root.eye);
     CTraversalLevel::SectorState& first = level.State(start);
     first.node = g_indexNodePool.NewNode(start, false);
@@ -119,12 +154,18 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
                 WalkSector(level, sector, root, level.rootPlanes.data(), rootCount, -1, renderer, backToFront);
             }
         } else {
-            for (int i = 0; i < entry.planeCount; ++i) {
+            int planeCount = entry.planeCount;
+            for (int i = 0; i < planeCount; ++i)
                 planes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)].Unpack();
-                planes[i].Normalize();
+            if (entry.solitary) {
+                for (int i = 0; i < planeCount; ++i)
+                    planes[i].Normalize();
+            } else {
+                planeCount = VolumeOfEdgePlanes(planes, planeCount, planes);
+                level.ReplaceEntryPlanes(e, planes, planeCount);
             }
-            traversalStats.AddWalk(entry.planeCount);
-            WalkSector(level, sector, root, planes, entry.planeCount, entry.from, renderer, backToFront);
+            traversalStats.AddWalk(planeCount);
+            WalkSector(level, sector, root, planes, planeCount, entry.from, renderer, backToFront);
         }
         CTraversalLevel::SectorState& state = level.State(sector);
         level.entries[static_cast<size_t>(e)].next = state.walked;
@@ -163,8 +204,9 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             for (int k = 0; k < portal.cornerCount; ++k)
                 corners[k] = packed[k].Unpack();
             int windowCount = 0;
-            const bool clipped = ClipPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, window,
-                                                     level.clipScratch, windowCount);
+            const bool clipped =
+                ClipLabelledPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, window,
+                                            level.clipScratch, level.windowLabels, level.clipScratchLabels, windowCount);
             if (clipped && IsZeroAreaWindow(window, windowCount))
                 continue;
             if (!clipped) {
@@ -194,23 +236,30 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
                 continue;
             traversalStats.AddWindow(link->portal, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
                                      mirrorPlaneNormals);
-            // With the eye in the portal's plane, or without a clipped window, the view
-            // has no cone over its window: it is walked on its own.
-            const bool solitary = !clipped || eyeSide == 0.0f;
-            const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
-                                                     clipped ? windowCount : 0, next == portal.backSector, planes);
-            Deliver(level, next, link->portal, sector, eye, window, windowCount, planes, planeCount, solitary);
+            // With the eye in the portal's plane, without a clipped window, or with the
+            // window off the screen, the view has no cone over a screen window: it is
+            // walked on its own with the volume through the portal.
+            CDeliveredView view{link->portal, sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
+            view.solitary = !clipped || eyeSide == 0.0f || !level.hasScreen ||
+                            !ToScreen(window, windowCount, eye, level.screenAxis, level.screen, view.scale);
+            view.planeCount =
+                view.solitary ? BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
+                                                  clipped ? windowCount : 0, next == portal.backSector, planes)
+                              : windowCount;
+            if (!view.solitary)
+                WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount, level.windowLabels, windowCount,
+                                 planes);
+            Deliver(level, next, view, eye);
         }
     }
 }
 
-void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int from, const CVector& eye,
-                         const CVector* window, int windowCount, const CVector* volume, int planeCount, bool solitary)
+void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredView& view, const CVector& eye)
 {
     TouchSector(level, sector, eye);
     if (level.State(sector).node == nullptr) {
         // First reached: linked right after the sector it is seen from.
-        CIndexNode* parent = level.State(from).node;
+        CIndexNode* parent = level.State(view.from).node;
         CIndexNode* node = g_indexNodePool.NewNode(sector, false);
         node->prev = parent;
         node->next = parent->next;
@@ -219,31 +268,39 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
         level.State(sector).node = node;
         ++traversalStats.sectorsVisited;
     }
-    if (level.State(sector).processed && WasWalkedWith(level, sector, portal, eye, window, windowCount))
+    if (level.State(sector).processed && WasWalkedWith(level, sector, eye, view.window, view.windowCount))
         return;
 
     bool merged = false;
-    if (!solitary) {
+    if (!view.solitary) {
         CVector* mine = level.mergeA;
+        CVector* minePlanes = level.mergeAPlanes;
         CVector* both = level.mergeB;
-        CVector* planes = level.mergePlanes;
+        CVector* bothPlanes = level.mergeBPlanes;
+        const CWindowEdges seen{view.screen, view.volume, view.windowCount};
         for (int e = level.State(sector).pending; e != -1 && !merged; e = level.entries[static_cast<size_t>(e)].next) {
-            const CTraversalEntry& entry = level.entries[static_cast<size_t>(e)];
-            if (entry.portal != portal || entry.solitary)
+            CTraversalEntry& entry = level.entries[static_cast<size_t>(e)];
+            if (entry.solitary)
                 continue;
-            for (int i = 0; i < entry.pointCount; ++i)
+            for (int i = 0; i < entry.pointCount; ++i) {
                 mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)].Unpack();
+                minePlanes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)].Unpack();
+            }
+            const float scale = std::max(entry.scale, view.scale);
             int bothCount = 0;
-            if (!MergeWindows(mine, entry.pointCount, window, windowCount, layout.GetPortal(portal).normal.Unpack(),
-                              both, bothCount))
+            if (!MergeWindows(CWindowEdges{mine, minePlanes, entry.pointCount}, seen, level.screenAxes, scale, both,
+                              bothPlanes, bothCount))
                 continue;
-            const int bothPlanes = WindowConePlanes(eye, both, bothCount, planes);
-            level.ReplaceEntryGeometry(e, both, bothCount, planes, bothPlanes);
+            level.ReplaceEntryWindow(e, both, bothCount);
+            level.ReplaceEntryPlanes(e, bothPlanes, bothCount);
+            entry.scale = scale;
+            if (entry.from != view.from)
+                entry.from = -1;
             merged = true;
         }
     }
     if (!merged) {
-        const int e = level.AddEntry(portal, from, window, windowCount, volume, planeCount, solitary);
+        const int e = level.AddEntry(view);
         level.entries[static_cast<size_t>(e)].next = level.State(sector).pending;
         level.State(sector).pending = e;
     }
@@ -254,12 +311,15 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, int portal, int fro
         level.Wait(sector);
 }
 
-bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, int portal, const CVector& eye,
-                               const CVector* window, int windowCount) const
+bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, const CVector& eye, const CVector* window,
+                               int windowCount) const
 {
+    // Walked with the pass's whole volume: every view is held.
+    if (level.State(sector).merged)
+        return true;
     for (int e = level.State(sector).walked; e != -1; e = level.entries[static_cast<size_t>(e)].next) {
         const CTraversalEntry& entry = level.entries[static_cast<size_t>(e)];
-        if (entry.portal != portal || entry.solitary)
+        if (entry.solitary || entry.planeCount == 0)
             continue;
         bool inside = true;
         const float eyeSize = eye.LengthSquared();

@@ -35,27 +35,32 @@ bool CTraversalLevel::Touch(int s)
     return true;
 }
 
-int CTraversalLevel::AddEntry(int portal, int from, const CVector* window, int windowCount, const CVector* volume,
-                              int planeCount, bool solitary)
+int CTraversalLevel::AddEntry(const CDeliveredView& view)
 {
-    entries.push_back(CTraversalEntry{portal, from, -1, 0, 0, 0, 0, solitary});
+    entries.push_back(CTraversalEntry{view.portal, view.from, -1, 0, 0, 0, 0, view.scale, view.solitary});
     const int e = static_cast<int>(entries.size()) - 1;
-    ReplaceEntryGeometry(e, window, windowCount, volume, planeCount);
+    ReplaceEntryPlanes(e, view.volume, view.planeCount);
+    if (!view.solitary)
+        ReplaceEntryWindow(e, view.screen, view.windowCount);
     return e;
 }
 
-void CTraversalLevel::ReplaceEntryGeometry(int e, const CVector* window, int windowCount, const CVector* volume,
-                                           int planeCount)
+void CTraversalLevel::ReplaceEntryWindow(int e, const CVector* screen, int count)
 {
     CTraversalEntry& entry = entries[static_cast<std::size_t>(e)];
     entry.firstPoint = static_cast<int>(points.size());
-    entry.pointCount = windowCount;
-    for (int i = 0; i < windowCount; ++i)
-        points.push_back(CPackedVector::Pack(window[i]));
-    entry.firstPlane = static_cast<int>(planes.size());
-    entry.planeCount = planeCount;
-    for (int i = 0; i < planeCount; ++i)
-        planes.push_back(CPackedVector::Pack(volume[i]));
+    entry.pointCount = count;
+    for (int i = 0; i < count; ++i)
+        points.push_back(CPackedVector::Pack(screen[i]));
+}
+
+void CTraversalLevel::ReplaceEntryPlanes(int e, const CVector* planes, int count)
+{
+    CTraversalEntry& entry = entries[static_cast<std::size_t>(e)];
+    entry.firstPlane = static_cast<int>(this->planes.size());
+    entry.planeCount = count;
+    for (int i = 0; i < count; ++i)
+        this->planes.push_back(CPackedVector::Pack(planes[i]));
 }
 
 void CTraversalLevel::Ready(int s)

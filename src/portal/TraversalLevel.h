@@ -6,22 +6,41 @@
 #include "math/Vector.h"
 #include "portal/PolygonClipping.h"
 #include "portal/PortalLayout.h"
+#include "portal/WindowMerge.h"
 #include "portal/WindowVolume.h"
 
 struct CIndexNode;
 
-// A view into a sector waiting to be walked, or already walked: the window through which
-// it is seen on one of its portals and the view volume through that window.
+// A view into a sector waiting to be walked, or already walked. Most views are a cone from
+// the eye over a window on the pass's screen, the plane one unit ahead of the eye along
+// the pass's screen axis: the cone over the part of a portal the sender saw, or the union
+// of several such cones while it stays convex, whichever portals they came through. Until
+// it is walked it keeps a plane for each edge of its window, afterwards the volume it was
+// walked with. A solitary view has no such cone (the eye in the portal's plane, no clipped
+// window, or a window beside the eye) and keeps the volume it was handed with.
 struct CTraversalEntry {
-    int portal;      // index into the map's portals
-    int from;        // the sector it was seen from
+    int portal;      // index into the map's portals (the first, once merged)
+    int from;        // the sector it was seen from; -1 once merged from several
     int next;        // next entry of the same sector list, -1 at the end
-    int firstPoint;  // window corners, in CTraversalLevel::points
+    int firstPoint;  // screen window corners relative to the eye, in CTraversalLevel::points
     int pointCount;
-    int firstPlane;  // view volume plane normals (not normalised), in CTraversalLevel::planes
+    int firstPlane;  // view volume plane normals, in CTraversalLevel::planes
     int planeCount;
-    bool solitary;   // no cone over the window (the eye in the portal's plane, or no clip):
-                     // walked on its own, never merged
+    float scale;     // the size of coordinates whose rounding the screen corners carry
+    bool solitary;   // walked on its own with its planes, never merged
+};
+
+// What a sector's walk hands the sector behind one of its portals.
+struct CDeliveredView {
+    int portal;
+    int from;
+    const CVector* window;  // the window on the portal
+    int windowCount;
+    const CVector* screen;  // the window on the screen, relative to the eye (not solitary)
+    float scale;
+    const CVector* volume;  // the volume through the window (solitary), else the window's
+    int planeCount;         // edge planes
+    bool solitary;
 };
 
 // Working storage of one traversal pass (one mirror level): per-sector state, the views
@@ -48,17 +67,26 @@ public:
     CVector corners[kMaxClipPoints];
     CVector window[kMaxClipPoints];
     CVector clipScratch[kMaxClipPoints];
+    int windowLabels[kMaxClipPoints];
+    int clipScratchLabels[kMaxClipPoints];
     CVector volume[kMaxVolumePlanes];
+    CVector screen[kMaxClipPoints];
     // Scratch of merging two windows.
     CVector mergeA[kMaxClipPoints];
+    CVector mergeAPlanes[kMaxClipPoints];
     CVector mergeB[kMaxClipPoints];
-    CVector mergePlanes[kMaxClipPoints];
+    CVector mergeBPlanes[kMaxClipPoints];
 
     std::vector<CTraversalEntry> entries;
     std::vector<CPackedVector> points;
     std::vector<CPackedVector> planes;
     // The pass's own view volume.
     std::vector<CVector> rootPlanes;
+    // The pass's screen: its axis (unit, the view's direction) and coordinates within it;
+    // hasScreen false when the view has no direction.
+    bool hasScreen = false;
+    CVector screenAxis{0, 0, 1};
+    CPlaneAxes screenAxes;
 
     // Starts a pass over a map of sectorCount sectors and portalCount portals: every
     // sector untouched, no entries, no portal side known.
@@ -81,11 +109,13 @@ public:
     bool Touch(int s);
     SectorState& State(int s) { return m_sectors[static_cast<std::size_t>(s)]; }
 
-    // Appends an entry (its window and planes copied) and returns its index.
-    int AddEntry(int portal, int from, const CVector* window, int windowCount, const CVector* volume, int planeCount,
-                 bool solitary);
-    // Replaces the window and planes of entry e.
-    void ReplaceEntryGeometry(int e, const CVector* window, int windowCount, const CVector* volume, int planeCount);
+    // Appends an entry for view (its screen window or its planes copied) and returns its
+    // index.
+    int AddEntry(const CDeliveredView& view);
+    // Replaces the screen window of entry e.
+    void ReplaceEntryWindow(int e, const CVector* screen, int count);
+    // Replaces the planes of entry e.
+    void ReplaceEntryPlanes(int e, const CVector* planes, int count);
 
     // A sector all of whose senders have been walked; walked first.
     void Ready(int s);

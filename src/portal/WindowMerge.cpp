@@ -1,6 +1,7 @@
 #include "portal/WindowMerge.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "portal/PolygonClipping.h"
@@ -9,19 +10,24 @@ namespace {
 
 // Twice the area below this fraction of the squared extent counts as no area.
 constexpr float kZeroAreaFraction = 1e-5f;
-// The hull of two windows may exceed their union by its perimeter times this fraction of
-// the largest coordinate and still count as their union: corners computed along one
-// plane by different clips lie off it by about a unit in the last place of their
-// coordinates. A gap wider than that is real and keeps the windows apart.
-constexpr double kMergeRounding = 1.2e-7;
+// The union of two windows may leave a gap this many rounding steps of the coordinates
+// wide and still count as convex: corners computed along one plane by different clips lie
+// off it by about a unit in the last place of their coordinates. A gap wider than that is
+// real and keeps the windows apart.
+constexpr double kMergeRoundingSteps = 4.0;
 // Cone planes whose normals are closer than this angle (radians) count as one: the outline
 // of merged windows can keep a corner that is straight but for rounding, and clipping with
 // both planes of such a corner meets an edge lying almost in the second plane, which fails
 // the clip and hides the whole portal.
 constexpr float kSamePlaneAngle = 1e-3f;
+// An edge plane of either window stands for an edge of their union when both ends lie
+// within this fraction of the edge's length of it, plus the rounding of their coordinates.
+constexpr float kEdgePlaneFit = 1e-3f;
+constexpr float kEdgePlaneRounding = 1e-5f;
 
 struct Point2 {
     double u, v;
+    int source;  // index of the window point it was made from (the first window's first)
 };
 
 double Cross2(const Point2& o, const Point2& a, const Point2& b)
@@ -40,72 +46,8 @@ double SignedDoubleArea(const Point2* p, int count)
     return sum;
 }
 
-// Coordinates in the plane: two unit axes perpendicular to the normal.
-class CPlaneAxes {
-public:
-    explicit CPlaneAxes(const CVector& n)
-    {
-        const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
-        const CVector other = ax <= ay && ax <= az ? CVector(1, 0, 0) : (ay <= az ? CVector(0, 1, 0) : CVector(0, 0, 1));
-        m_u = n.Cross(other);
-        m_u.Normalize();
-        m_v = n.Cross(m_u);
-        m_v.Normalize();
-        m_n = n;
-    }
-    Point2 To2(const CVector& p) const { return Point2{p.Dot(m_u), p.Dot(m_v)}; }
-    // Back into the plane through origin: the component along the normal is taken from
-    // the plane's offset.
-    CVector To3(const Point2& p, float offset) const
-    {
-        return m_u.Scale(float(p.u)).Add(m_v.Scale(float(p.v))).Add(m_n.Scale(offset));
-    }
-
-private:
-    CVector m_u, m_v, m_n;
-};
-
-// The part of convex polygon in on the left of the directed line a -> b.
-int ClipLeftOf(const Point2* in, int count, const Point2& a, const Point2& b, Point2* out)
-{
-    int n = 0;
-    for (int i = 0; i < count; ++i) {
-        const Point2& p = in[i];
-        const Point2& q = in[i + 1 < count ? i + 1 : 0];
-        const double dp = Cross2(a, b, p);
-        const double dq = Cross2(a, b, q);
-        if (dp >= 0.0)
-            out[n++] = p;
-        if ((dp >= 0.0) != (dq >= 0.0)) {
-            const double t = dp / (dp - dq);
-            out[n++] = Point2{p.u + (q.u - p.u) * t, p.v + (q.v - p.v) * t};
-        }
-    }
-    return n;
-}
-
-// Twice the area of the intersection of two convex polygons, both counter-clockwise.
-double IntersectionDoubleArea(const Point2* a, int aCount, const Point2* b, int bCount)
-{
-    Point2 buffers[2][4 * kMaxClipPoints];
-    int count = aCount;
-    std::copy(a, a + aCount, buffers[0]);
-    int from = 0;
-    for (int i = 0; i < bCount && count > 0; ++i) {
-        count = ClipLeftOf(buffers[from], count, b[i], b[i + 1 < bCount ? i + 1 : 0], buffers[1 - from]);
-        from = 1 - from;
-    }
-    return count >= 3 ? SignedDoubleArea(buffers[from], count) : 0.0;
-}
-
-void MakeCounterClockwise(Point2* p, int count)
-{
-    if (SignedDoubleArea(p, count) < 0.0)
-        std::reverse(p, p + count);
-}
-
-// Convex hull (monotone chain, counter-clockwise, collinear points dropped) of points;
-// returns its point count, hull holds up to twice the input.
+// Convex hull (monotone chain, counter-clockwise, collinear points dropped) of points,
+// which it sorts; returns its point count, hull holds up to twice the input.
 int ConvexHull(Point2* points, int count, Point2* hull)
 {
     std::sort(points, points + count,
@@ -124,14 +66,128 @@ int ConvexHull(Point2* points, int count, Point2* hull)
     return k > 1 ? k - 1 : k;
 }
 
-// True when n leans less than kSamePlaneAngle from one of planes (none normalised).
-bool HasSamePlane(const CVector& n, const CVector* planes, int count)
+// One of the two windows in 2D: count points from first in the merge's point array,
+// orientation +1 when they run counter-clockwise, -1 otherwise.
+struct Window2 {
+    const Point2* points;
+    int first;
+    int count;
+    double orientation;
+};
+
+// Shrinks [low, high] to the part of the segment from p to q (at parameter 0 and 1) that
+// lies inside window w grown by slack. Returns false when nothing is left.
+bool SegmentInside(const Window2& w, const Point2& p, const Point2& q, double slack, double& low, double& high)
 {
-    CVector a = n;
-    a.Normalize();
+    for (int i = 0; i < w.count && low <= high; ++i) {
+        const Point2& a = w.points[i];
+        const Point2& b = w.points[i + 1 < w.count ? i + 1 : 0];
+        const double du = b.u - a.u, dv = b.v - a.v;
+        const double length = std::sqrt(du * du + dv * dv);
+        if (!(length > 0.0))
+            continue;
+        // Signed distances of p and q from the edge's line, inside positive, plus slack.
+        const double fp = w.orientation * (du * (p.v - a.v) - dv * (p.u - a.u)) / length + slack;
+        const double fq = w.orientation * (du * (q.v - a.v) - dv * (q.u - a.u)) / length + slack;
+        if (fp < 0.0 && fq < 0.0)
+            return false;
+        if (fp < 0.0)
+            low = std::max(low, fp / (fp - fq));
+        else if (fq < 0.0)
+            high = std::min(high, fp / (fp - fq));
+    }
+    return low <= high;
+}
+
+// True when the segment from p to q lies inside the union of the windows, each grown by
+// slack.
+bool SegmentCovered(const Window2& a, const Window2& b, const Point2& p, const Point2& q, double slack)
+{
+    double aLow = 0.0, aHigh = 1.0, bLow = 0.0, bHigh = 1.0;
+    const bool inA = SegmentInside(a, p, q, slack, aLow, aHigh);
+    const bool inB = SegmentInside(b, p, q, slack, bLow, bHigh);
+    if (!inA && !inB)
+        return false;
+    if (!inA)
+        return bLow <= 0.0 && bHigh >= 1.0;
+    if (!inB)
+        return aLow <= 0.0 && aHigh >= 1.0;
+    // Two pieces: together from 0 to 1 without a gap.
+    const double firstLow = std::min(aLow, bLow);
+    const double firstHigh = aLow <= bLow ? aHigh : bHigh;
+    const double secondLow = aLow <= bLow ? bLow : aLow;
+    return firstLow <= 0.0 && secondLow <= firstHigh && std::max(aHigh, bHigh) >= 1.0;
+}
+
+// True when p and q lie within limit times the length of m of the plane through the origin
+// with normal m; miss is how far the farther lies, in those units, squared.
+bool PlaneHolds(const CVector& m, const CVector& p, const CVector& q, float limit, float& miss)
+{
+    const float dp = p.Dot(m);
+    const float dq = q.Dot(m);
+    const float d = std::max(dp * dp, dq * dq);
+    const float length = m.LengthSquared();
+    miss = length > 0.0f ? d / length : FLT_MAX;
+    return length > 0.0f && d <= limit * limit * length;
+}
+
+// True when no point of the union lies outside the plane through the origin with normal m
+// by more than tolerance times its length.
+bool HoldsUnion(const CVector& m, const CVector* const* points, const Point2* hull, int hullCount, float tolerance)
+{
+    const float limit = tolerance * tolerance * m.LengthSquared();
+    for (int i = 0; i < hullCount; ++i) {
+        const float d = points[hull[i].source]->Dot(m);
+        if (d < 0.0f && d * d > limit)
+            return false;
+    }
+    return true;
+}
+
+// The edge plane of the windows (window points and planes of both windows, count in all)
+// that holds the union's edge from source ps to source qs within limit, nearest first,
+// and keeps the whole union inside: first of the edges at either end, then of every
+// edge; -1 when none does.
+int EdgePlaneOf(const CVector* const* planes, const CVector* const* points, int aCount, int count, const Point2* hull,
+                int hullCount, int ps, int qs, float limit, float tolerance)
+{
+    const auto before = [aCount, count](int s) {
+        const int first = s < aCount ? 0 : aCount;
+        const int end = s < aCount ? aCount : count;
+        return s > first ? s - 1 : end - 1;
+    };
+    const CVector& p = *points[ps];
+    const CVector& q = *points[qs];
+    int best = -1;
+    float bestMiss = FLT_MAX;
+    for (int k : {ps, before(ps), qs, before(qs)}) {
+        float miss = 0.0f;
+        if (PlaneHolds(*planes[k], p, q, limit, miss) && miss < bestMiss) {
+            best = k;
+            bestMiss = miss;
+        }
+    }
+    if (best != -1 && HoldsUnion(*planes[best], points, hull, hullCount, tolerance))
+        return best;
+    best = -1;
+    bestMiss = FLT_MAX;
+    for (int k = 0; k < count; ++k) {
+        float miss = 0.0f;
+        if (PlaneHolds(*planes[k], p, q, limit, miss) && miss < bestMiss &&
+            HoldsUnion(*planes[k], points, hull, hullCount, tolerance)) {
+            best = k;
+            bestMiss = miss;
+        }
+    }
+    return best;
+}
+
+// True when unit normal a leans less than kSamePlaneAngle from one of the unit normals
+// planes.
+bool HasSamePlane(const CVector& a, const CVector* planes, int count)
+{
     for (int i = 0; i < count; ++i) {
-        CVector b = planes[i];
-        b.Normalize();
+        const CVector& b = planes[i];
         if (a.Dot(b) > 0.0f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
             return true;
     }
@@ -139,6 +195,25 @@ bool HasSamePlane(const CVector& n, const CVector* planes, int count)
 }
 
 } // namespace
+
+CPlaneAxes::CPlaneAxes(const CVector& n)
+{
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    const CVector other = ax <= ay && ax <= az ? CVector(1, 0, 0) : (ay <= az ? CVector(0, 1, 0) : CVector(0, 0, 1));
+    m_u = n.Cross(other);
+    m_u.Normalize();
+    m_v = n.Cross(m_u);
+    m_v.Normalize();
+    m_n = n;
+}
+
+float LargestCoordinate(const CVector* points, int count)
+{
+    float largest = 0.0f;
+    for (int i = 0; i < count; ++i)
+        largest = std::max({largest, std::fabs(points[i].x), std::fabs(points[i].y), std::fabs(points[i].z)});
+    return largest;
+}
 
 float WindowDoubleArea(const CVector* points, int count)
 {
@@ -160,65 +235,81 @@ bool IsZeroAreaWindow(const CVector* points, int count)
     return WindowDoubleArea(points, count) <= kZeroAreaFraction * extent;
 }
 
-bool MergeWindows(const CVector* a, int aCount, const CVector* b, int bCount, const CVector& planeNormal, CVector* out,
-                  int& outCount)
+bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes& axes, float roundingScale,
+                  CVector* out, CVector* outPlanes, int& outCount)
 {
+    const int aCount = a.count;
+    const int bCount = b.count;
+    const int count = aCount + bCount;
     if (aCount < 3 || bCount < 3 || aCount > kMaxClipPoints || bCount > kMaxClipPoints)
         return false;
-    const CPlaneAxes axes(planeNormal);
-    Point2 pa[kMaxClipPoints], pb[kMaxClipPoints], all[2 * kMaxClipPoints], hull[4 * kMaxClipPoints];
-    for (int i = 0; i < aCount; ++i)
-        all[i] = pa[i] = axes.To2(a[i]);
-    for (int i = 0; i < bCount; ++i)
-        all[aCount + i] = pb[i] = axes.To2(b[i]);
-    MakeCounterClockwise(pa, aCount);
-    MakeCounterClockwise(pb, bCount);
-    const int hullCount = ConvexHull(all, aCount + bCount, hull);
+    Point2 all[2 * kMaxClipPoints], sorted[2 * kMaxClipPoints], hull[4 * kMaxClipPoints];
+    const CVector* points[2 * kMaxClipPoints];
+    const CVector* planes[2 * kMaxClipPoints];
+    for (int i = 0; i < aCount; ++i) {
+        all[i] = Point2{axes.U(a.points[i]), axes.V(a.points[i]), i};
+        points[i] = &a.points[i];
+        planes[i] = &a.planes[i];
+    }
+    for (int i = 0; i < bCount; ++i) {
+        all[aCount + i] = Point2{axes.U(b.points[i]), axes.V(b.points[i]), aCount + i};
+        points[aCount + i] = &b.points[i];
+        planes[aCount + i] = &b.planes[i];
+    }
+    const Window2 wa{all, 0, aCount, SignedDoubleArea(all, aCount) < 0.0 ? -1.0 : 1.0};
+    const Window2 wb{all + aCount, aCount, bCount, SignedDoubleArea(all + aCount, bCount) < 0.0 ? -1.0 : 1.0};
+    std::copy(all, all + count, sorted);
+    const int hullCount = ConvexHull(sorted, count, hull);
     if (hullCount < 3 || hullCount > kMaxClipPoints)
         return false;
-    const double hullArea = SignedDoubleArea(hull, hullCount);
-    const double unionArea = SignedDoubleArea(pa, aCount) + SignedDoubleArea(pb, bCount) -
-                             IntersectionDoubleArea(pa, aCount, pb, bCount);
-    double perimeter = 0.0;
+    const double slack = kMergeRoundingSteps * FLT_EPSILON * double(roundingScale);
+    float longest = 0.0f;
+    for (int i = 0; i < hullCount; ++i)
+        longest = std::max(
+            longest, points[hull[i].source]->Subtract(*points[hull[i + 1 < hullCount ? i + 1 : 0].source]).LengthSquared());
+    const float rounding = kEdgePlaneRounding * roundingScale;
+    const float tolerance = kEdgePlaneFit * std::sqrt(longest) + rounding;
+    // The union is convex when it holds every edge of the hull: an edge of either window
+    // keeps that edge's plane; any other edge bridges the windows and runs along edges of
+    // both, whose plane it takes.
+    int edgePlanes[kMaxClipPoints];
     for (int i = 0; i < hullCount; ++i) {
         const Point2& p = hull[i];
         const Point2& q = hull[i + 1 < hullCount ? i + 1 : 0];
-        perimeter += std::sqrt((q.u - p.u) * (q.u - p.u) + (q.v - p.v) * (q.v - p.v));
+        const Window2& w = p.source < aCount ? wa : wb;
+        const int last = w.first + w.count - 1;
+        const int after = p.source < last ? p.source + 1 : w.first;
+        const int before = p.source > w.first ? p.source - 1 : last;
+        if (q.source == after) {
+            edgePlanes[i] = p.source;
+            continue;
+        }
+        if (q.source == before) {
+            edgePlanes[i] = before;
+            continue;
+        }
+        if (!SegmentCovered(wa, wb, p, q, slack))
+            return false;
+        const float limit =
+            kEdgePlaneFit * std::sqrt(points[q.source]->Subtract(*points[p.source]).LengthSquared()) + rounding;
+        edgePlanes[i] = EdgePlaneOf(planes, points, aCount, count, hull, hullCount, p.source, q.source, limit, tolerance);
+        if (edgePlanes[i] == -1)
+            return false;
     }
-    float largest = 0.0f;
-    for (int i = 0; i < aCount; ++i)
-        largest = std::max({largest, std::fabs(a[i].x), std::fabs(a[i].y), std::fabs(a[i].z)});
-    for (int i = 0; i < bCount; ++i)
-        largest = std::max({largest, std::fabs(b[i].x), std::fabs(b[i].y), std::fabs(b[i].z)});
-    // Areas are doubled: so is the slack.
-    if (hullArea - unionArea > 2.0 * kMergeRounding * double(largest) * perimeter)
-        return false;
-    const float offset = a[0].Dot(planeNormal);
-    for (int i = 0; i < hullCount; ++i)
-        out[i] = axes.To3(hull[i], offset);
+    for (int i = 0; i < hullCount; ++i) {
+        out[i] = *points[hull[i].source];
+        outPlanes[i] = *planes[edgePlanes[i]];
+    }
     outCount = hullCount;
     return true;
 }
 
-int WindowConePlanes(const CVector& eye, const CVector* window, int count, CVector* planes)
+int VolumeOfEdgePlanes(const CVector* edgePlanes, int count, CVector* planes)
 {
-    if (count < 3)
-        return 0;
-    CVector centre(0, 0, 0);
-    for (int i = 0; i < count; ++i)
-        centre = centre.Add(window[i]);
-    centre = centre.Scale(1.0f / float(count)).Subtract(eye);
     int planeCount = 0;
     for (int i = 0; i < count; ++i) {
-        const CVector& a = window[i];
-        const CVector edge = window[i + 1 < count ? i + 1 : 0].Subtract(a);
-        CVector n = a.Subtract(eye).Cross(edge);
-        if (n.LengthSquared() <= 0.0f)
-            continue;
-        if (n.Dot(centre) < 0.0f)
-            n = n.Scale(-1.0f);
-        // Leaving a plane out only widens the volume.
-        if (HasSamePlane(n, planes, planeCount))
+        CVector n = edgePlanes[i];
+        if (!n.Normalize() || HasSamePlane(n, planes, planeCount))
             continue;
         planes[planeCount++] = n;
     }

@@ -12,15 +12,46 @@ float WindowDoubleArea(const CVector* points, int count);
 // small fraction of its squared extent (a point, a segment, or a sliver of rounding).
 bool IsZeroAreaWindow(const CVector* points, int count);
 
-// Two windows a and b in one plane with unit normal planeNormal: when their union is
-// convex (up to rounding), writes its outline, at most kMaxClipPoints points, into out
-// and returns true. Returns false (out unchanged) when the union is not convex or does
-// not fit.
-bool MergeWindows(const CVector* a, int aCount, const CVector* b, int bCount, const CVector& planeNormal, CVector* out,
-                  int& outCount);
+// Coordinates within the planes of one unit normal: two unit axes perpendicular to it.
+class CPlaneAxes {
+public:
+    CPlaneAxes() : m_u(1, 0, 0), m_v(0, 1, 0), m_n(0, 0, 1) {}
+    explicit CPlaneAxes(const CVector& unitNormal);
 
-// Writes the plane normals (not normalised, pointing inwards) of the view volume from eye
-// through the window, one per window edge of non-zero length whose plane is not almost one
-// already written (a corner straight but for rounding), and returns their count (at most
-// count). The volume holds the cone over the window.
-int WindowConePlanes(const CVector& eye, const CVector* window, int count, CVector* planes);
+    const CVector& Normal() const { return m_n; }
+    float U(const CVector& p) const { return p.Dot(m_u); }
+    float V(const CVector& p) const { return p.Dot(m_v); }
+    // The point at (u, v) in the plane at offset along the normal.
+    CVector At(double u, double v, float offset) const
+    {
+        return m_u.Scale(float(u)).Add(m_v.Scale(float(v))).Add(m_n.Scale(offset));
+    }
+
+private:
+    CVector m_u, m_v, m_n;
+};
+
+// A window with a plane through the eye for each of its edges: planes[i] (not normalised,
+// pointing inwards) holds the edge from points[i] to the next point.
+struct CWindowEdges {
+    const CVector* points;
+    const CVector* planes;
+    int count;
+};
+
+// Two windows a and b in one plane with the normal of axes, their points relative to the
+// eye: when their union is convex (up to the rounding of coordinates of size
+// roundingScale), writes its outline, at most kMaxClipPoints points taken from a and b,
+// into out, the plane of each of its edges (the plane of the edge of a or b it runs along)
+// into outPlanes, and returns true. Returns false (out unchanged) when the union is not
+// convex or does not fit.
+bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes& axes, float roundingScale,
+                  CVector* out, CVector* outPlanes, int& outCount);
+
+// The largest coordinate of the points, the size their rounding follows.
+float LargestCoordinate(const CVector* points, int count);
+
+// The view volume of a window from its edge planes: each normalised, leaving out a plane
+// almost the same as one already written (a corner straight but for rounding); returns
+// their count. Leaving a plane out only widens the volume.
+int VolumeOfEdgePlanes(const CVector* edgePlanes, int count, CVector* planes);

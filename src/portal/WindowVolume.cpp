@@ -1,6 +1,7 @@
 #include "portal/WindowVolume.h"
 
 #include "portal/PlaneRange.h"
+#include "portal/PolygonClipping.h"
 
 namespace {
 
@@ -56,4 +57,23 @@ int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corner
         start = j;
     }
     return count;
+}
+
+void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
+                      const CVector* planes, int planeCount, const int* labels, int windowCount, CVector* out)
+{
+    const int cornerCount = portal.cornerCount;
+    const bool front = eyeSide > 0.0f;
+    for (int i = 0; i < windowCount; ++i) {
+        const int label = labels[i];
+        if (label < 0) {
+            const int j = -1 - label;
+            out[i] = j < planeCount ? planes[j] : CVector(0, 0, 0);
+        } else {
+            const CVector& start = corners[label < cornerCount ? label : 0];
+            const CVector& end = corners[label + 1 < cornerCount ? label + 1 : 0];
+            const CVector edge = end.Subtract(start);
+            out[i] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+        }
+    }
 }

@@ -18,3 +18,13 @@ constexpr int kMaxVolumePlanes = 64;
 int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
                       const CVector* planes, int planeCount, const CVector* window, int windowCount, bool intoBack,
                       CVector* out);
+
+// The planes of a window's edges, the window clipped from portal (corners its corner
+// positions, eyeSide = (eye - corner 0) . its normal, not 0) by planeCount planes through
+// eye, labels its edge labels as ClipLabelledPolygonToPlanes gives them. Writes into
+// out[i], not normalised and pointing inwards, the plane of the edge from window point i
+// to the next: the plane itself for an edge along one of planes, the plane through eye and
+// the portal edge otherwise. Each window edge lies in its plane exactly, however short it
+// is.
+void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
+                      const CVector* planes, int planeCount, const int* labels, int windowCount, CVector* out);

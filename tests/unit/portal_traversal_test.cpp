@@ -263,7 +263,8 @@ TEST_F(TraversalTest, SectorSeenInTwoWaysIsLookedThroughInBoth)
 {
     // 4 x 4 open cells of 10 units, seen along the diagonal from near the corner: every
     // cell is in view, most through both openings that face the eye, and the far ones
-    // are reached only through the second view of the cells before them.
+    // are reached only through the second view of the cells before them. The two views of
+    // a cell make one convex view on the screen, walked once.
     BuildGridMap(map, 4, 4, 10.0f, 10.0f);
     RenderFrom(LookingAlongTheDiagonal(CVector(3, 5, 4)));
     std::vector<int> drawn = recorder.SectorsDrawnAt(0);
@@ -272,7 +273,7 @@ TEST_F(TraversalTest, SectorSeenInTwoWaysIsLookedThroughInBoth)
     for (int s = 0; s < 16; ++s)
         all[size_t(s)] = s;
     EXPECT_EQ(drawn, all);
-    EXPECT_GT(map.GetTraversalStats().walks, 16);
+    EXPECT_EQ(map.GetTraversalStats().walks, 16);
     EXPECT_EQ(map.GetTraversalStats().sectorsVisited, 16);
 }
 
