@@ -119,6 +119,55 @@ bool SegmentCovered(const Window2& a, const Window2& b, const Point2& p, const P
     return firstLow <= 0.0 && secondLow <= firstHigh && std::max(aHigh, bHigh) >= 1.0;
 }
 
+// The neighbours of window point s in the merge's point array.
+int After(const Window2& w, int s) { return s + 1 < w.first + w.count ? s + 1 : w.first; }
+int Before(const Window2& w, int s) { return s > w.first ? s - 1 : w.first + w.count - 1; }
+
+// A hull edge from p (a point of window wp) to q (of the other window, wq) usually runs
+// along an edge of one or both: the edge of wp that leaves p towards q, the edge of wq that
+// reaches q from p's side, each within slack of the line. When they cover it from p to q,
+// returns true with plane the index of the plane of the one that covers more.
+bool BridgeAlongEdges(const Point2* all, const Window2& wp, const Window2& wq, const Point2& p, const Point2& q,
+                      double slack, int& plane)
+{
+    const double du = q.u - p.u, dv = q.v - p.v;
+    const double squared = du * du + dv * dv;
+    if (!(squared > 0.0))
+        return false;
+    const double offLimit = slack * slack * squared;
+    // Parameter along the bridge of point r, and whether it lies within slack of it.
+    const auto along = [&](const Point2& r, double& t) {
+        const double ru = r.u - p.u, rv = r.v - p.v;
+        const double off = du * rv - dv * ru;
+        t = (du * ru + dv * rv) / squared;
+        return off * off <= offLimit;
+    };
+    double reach = 0.0;  // how far wp's edge from p goes along the bridge
+    int reachEdge = -1;
+    for (const int n : {After(wp, p.source), Before(wp, p.source)}) {
+        double t = 0.0;
+        if (along(all[n], t) && t > reach) {
+            reach = t;
+            reachEdge = n == After(wp, p.source) ? p.source : n;
+        }
+    }
+    double start = 1.0;  // where wq's edge into q starts along the bridge
+    int startEdge = -1;
+    for (const int n : {After(wq, q.source), Before(wq, q.source)}) {
+        double t = 0.0;
+        if (along(all[n], t) && t < start) {
+            start = t;
+            startEdge = n == After(wq, q.source) ? q.source : n;
+        }
+    }
+    if (reachEdge == -1 && startEdge == -1)
+        return false;
+    if (reach < start - slack / std::sqrt(squared))
+        return false;
+    plane = startEdge == -1 || (reachEdge != -1 && reach >= 1.0 - start) ? reachEdge : startEdge;
+    return true;
+}
+
 // True when p and q lie within limit times the length of m of the plane through the origin
 // with normal m; miss is how far the farther lies, in those units, squared.
 bool PlaneHolds(const CVector& m, const CVector& p, const CVector& q, float limit, float& miss)
@@ -286,6 +335,13 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
         }
         if (q.source == before) {
             edgePlanes[i] = before;
+            continue;
+        }
+        const Window2& other = q.source < aCount ? wa : wb;
+        int plane = -1;
+        if (&other != &w && BridgeAlongEdges(all, w, other, p, q, slack, plane) &&
+            HoldsUnion(*planes[plane], points, hull, hullCount, tolerance)) {
+            edgePlanes[i] = plane;
             continue;
         }
         if (!SegmentCovered(wa, wb, p, q, slack))

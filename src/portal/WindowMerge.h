@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vector.h"
+#include "portal/PolygonClipping.h"
 
 // Window polygons: convex, planar, at most kMaxClipPoints points, in the plane of the
 // portal they lie in.
