@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
@@ -242,13 +241,14 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             CDeliveredView view{link->portal, sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
             view.solitary = !clipped || eyeSide == 0.0f || !level.hasScreen ||
                             !ToScreen(window, windowCount, eye, level.screenAxis, level.screen, view.scale);
-            view.planeCount =
-                view.solitary ? BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
-                                                  clipped ? windowCount : 0, next == portal.backSector, planes)
-                              : windowCount;
-            if (!view.solitary)
+            if (view.solitary) {
+                view.planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
+                                                    clipped ? windowCount : 0, next == portal.backSector, planes);
+            } else {
+                view.planeCount = windowCount;
                 WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount, level.windowLabels, windowCount,
                                  planes);
+            }
             Deliver(level, next, view, eye);
         }
     }
