@@ -238,7 +238,7 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             // With the eye in the portal's plane, without a clipped window, or with the
             // window off the screen, the view has no cone over a screen window: it is
             // walked on its own with the volume through the portal.
-            CDeliveredView view{link->portal, sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
+            CDeliveredView view{sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
             view.solitary = !clipped || eyeSide == 0.0f || !level.hasScreen ||
                             !ToScreen(window, windowCount, eye, level.screenAxis, level.screen, view.scale);
             if (view.solitary) {

@@ -37,7 +37,7 @@ bool CTraversalLevel::Touch(int s)
 
 int CTraversalLevel::AddEntry(const CDeliveredView& view)
 {
-    entries.push_back(CTraversalEntry{view.portal, view.from, -1, 0, 0, 0, 0, view.scale, view.solitary});
+    entries.push_back(CTraversalEntry{view.from, -1, 0, 0, 0, 0, view.scale, view.solitary});
     const int e = static_cast<int>(entries.size()) - 1;
     ReplaceEntryPlanes(e, view.volume, view.planeCount);
     if (!view.solitary)

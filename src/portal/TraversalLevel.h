@@ -19,7 +19,6 @@ struct CIndexNode;
 // walked with. A solitary view has no such cone (the eye in the portal's plane, no clipped
 // window, or a window beside the eye) and keeps the volume it was handed with.
 struct CTraversalEntry {
-    int portal;      // index into the map's portals (the first, once merged)
     int from;        // the sector it was seen from; -1 once merged from several
     int next;        // next entry of the same sector list, -1 at the end
     int firstPoint;  // screen window corners relative to the eye, in CTraversalLevel::points
@@ -32,7 +31,6 @@ struct CTraversalEntry {
 
 // What a sector's walk hands the sector behind one of its portals.
 struct CDeliveredView {
-    int portal;
     int from;
     const CVector* window;  // the window on the portal
     int windowCount;

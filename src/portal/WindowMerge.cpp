@@ -253,7 +253,6 @@ CPlaneAxes::CPlaneAxes(const CVector& n)
     m_u.Normalize();
     m_v = n.Cross(m_u);
     m_v.Normalize();
-    m_n = n;
 }
 
 float LargestCoordinate(const CVector* points, int count)

@@ -16,20 +16,14 @@ bool IsZeroAreaWindow(const CVector* points, int count);
 // Coordinates within the planes of one unit normal: two unit axes perpendicular to it.
 class CPlaneAxes {
 public:
-    CPlaneAxes() : m_u(1, 0, 0), m_v(0, 1, 0), m_n(0, 0, 1) {}
+    CPlaneAxes() : m_u(1, 0, 0), m_v(0, 1, 0) {}
     explicit CPlaneAxes(const CVector& unitNormal);
 
-    const CVector& Normal() const { return m_n; }
     float U(const CVector& p) const { return p.Dot(m_u); }
     float V(const CVector& p) const { return p.Dot(m_v); }
-    // The point at (u, v) in the plane at offset along the normal.
-    CVector At(double u, double v, float offset) const
-    {
-        return m_u.Scale(float(u)).Add(m_v.Scale(float(v))).Add(m_n.Scale(offset));
-    }
 
 private:
-    CVector m_u, m_v, m_n;
+    CVector m_u, m_v;
 };
 
 // A window with a plane through the eye for each of its edges: planes[i] (not normalised,
