@@ -11,9 +11,6 @@ constexpr float kParallelTolerance = 0.00001f;
 // Slack on the crossing parameter beyond the ends of the edge.
 constexpr float kCrossingSlack = 0.001f;
 
-// What one clip step did.
-enum class CClipStep { Failed, Unchanged, Clipped };
-
 // The output of one clip: emits stop at kMaxClipPoints and fail the clip. With labels,
 // each point emitted carries the label of the edge that leaves it.
 class CClipOutput : public CPointBuffer {
@@ -42,10 +39,10 @@ public:
             return false;
         return Emit(s.Add(edge.Scale(param)), label);
     }
-    CClipStep Fail()
+    bool Fail()
     {
         Reset();
-        return CClipStep::Failed;
+        return false;
     }
 
 private:
@@ -53,25 +50,36 @@ private:
     const int& m_count;
 };
 
-// One clip step of in into out; when every point is inside, out is left untouched and
-// the step reports the polygon unchanged. With inLabels, outLabels gets the label of each
-// output edge: an edge along an input edge keeps its label, an edge along the plane gets
-// planeLabel.
-CClipStep ClipStep(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye, const CVector& m,
-                   const int* inLabels = nullptr, int* outLabels = nullptr, int planeLabel = 0)
+// The distance d[i] = (in[i] - eye) . m of each point from the plane, from the points'
+// offsets from the eye; true when every point is inside.
+bool Distances(const float* gx, const float* gy, const float* gz, int count, const CVector& m, float* d)
+{
+    bool allInside = true;
+    for (int i = 0; i < count; ++i) {
+        d[i] = (m.z * gz[i] + m.y * gy[i]) + m.x * gx[i];
+        allInside = allInside && d[i] >= kInsideTolerance;
+    }
+    return allInside;
+}
+
+// The offsets from the eye of count points, each component apart.
+void Offsets(const CVector* in, int count, const CVector& eye, float* gx, float* gy, float* gz)
+{
+    for (int i = 0; i < count; ++i) {
+        gx[i] = in[i].x - eye.x;
+        gy[i] = in[i].y - eye.y;
+        gz[i] = in[i].z - eye.z;
+    }
+}
+
+// One clip step of in into out, d holding each point's distance from the plane and some
+// point lying outside. With inLabels, outLabels gets the label of each output edge: an
+// edge along an input edge keeps its label, an edge along the plane gets planeLabel.
+bool ClipStep(const CVector* in, int inCount, const float* d, CVector* out, int& outCount, const CVector& m,
+              const int* inLabels = nullptr, int* outLabels = nullptr, int planeLabel = 0)
 {
     CClipOutput output(out, inLabels != nullptr ? outLabels : nullptr, outCount);
     const auto label = [inLabels](int i) { return inLabels != nullptr ? inLabels[i] : 0; };
-    if (inCount < 1 || inCount > kMaxClipPoints)
-        return CClipStep::Failed;
-    float d[kMaxClipPoints];
-    bool allInside = true;
-    for (int i = 0; i < inCount; ++i) {
-        d[i] = in[i].Subtract(eye).Dot(m);
-        allInside = allInside && d[i] >= kInsideTolerance;
-    }
-    if (allInside)
-        return CClipStep::Unchanged;
     const bool firstInside = d[0] >= kInsideTolerance;
     if (firstInside && !output.Emit(in[0], label(0)))
         return output.Fail();
@@ -94,7 +102,7 @@ CClipStep ClipStep(const CVector* in, int inCount, CVector* out, int& outCount, 
     if (previousInside != firstInside &&
         !output.EmitCrossing(in[inCount - 1], d[inCount - 1], in[0], m, firstInside ? label(inCount - 1) : planeLabel))
         return output.Fail();
-    return outCount != 0 ? CClipStep::Clipped : CClipStep::Failed;
+    return outCount != 0;
 }
 
 template <class T>
@@ -109,18 +117,17 @@ void CopyPoints(const T* from, int count, T* to)
 bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye,
                         const CVector& m)
 {
-    switch (ClipStep(in, inCount, out, outCount, eye, m)) {
-    case CClipStep::Unchanged:
+    outCount = 0;
+    if (inCount < 1 || inCount > kMaxClipPoints)
+        return false;
+    float gx[kMaxClipPoints], gy[kMaxClipPoints], gz[kMaxClipPoints], d[kMaxClipPoints];
+    Offsets(in, inCount, eye, gx, gy, gz);
+    if (Distances(gx, gy, gz, inCount, m, d)) {
         CopyPoints(in, inCount, out);
         outCount = inCount;
         return true;
-    case CClipStep::Clipped:
-        return true;
-    case CClipStep::Failed:
-        break;
     }
-    outCount = 0;
-    return false;
+    return ClipStep(in, inCount, d, out, outCount, m);
 }
 
 bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
@@ -140,22 +147,25 @@ bool ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& 
     if (outLabels != nullptr)
         for (int i = 0; i < inCount; ++i)
             inLabels[i] = i;
-    // A step that keeps every point leaves the polygon where it is.
+    // A step that keeps every point leaves the polygon, and its points' offsets from the
+    // eye, where they are.
     const CVector* source = in;
     const int* sourceLabels = outLabels != nullptr ? inLabels : nullptr;
     int count = inCount;
+    float gx[kMaxClipPoints], gy[kMaxClipPoints], gz[kMaxClipPoints], d[kMaxClipPoints];
+    Offsets(source, count, eye, gx, gy, gz);
     for (int i = 0; i < planeCount; ++i) {
+        if (Distances(gx, gy, gz, count, planes[i], d))
+            continue;
         CVector* target = source == out ? scratch : out;
         int* targetLabels = source == out ? scratchLabels : outLabels;
         int clipped = 0;
-        const CClipStep step = ClipStep(source, count, target, clipped, eye, planes[i], sourceLabels, targetLabels, -1 - i);
-        if (step == CClipStep::Failed)
+        if (!ClipStep(source, count, d, target, clipped, planes[i], sourceLabels, targetLabels, -1 - i))
             return false;
-        if (step == CClipStep::Clipped) {
-            source = target;
-            sourceLabels = targetLabels;
-            count = clipped;
-        }
+        source = target;
+        sourceLabels = targetLabels;
+        count = clipped;
+        Offsets(source, count, eye, gx, gy, gz);
     }
     if (source != out) {
         CopyPoints(source, count, out);

@@ -231,6 +231,80 @@ int EdgePlaneOf(const CVector* const* planes, const CVector* const* points, int 
     return best;
 }
 
+// The corners of window w counter-clockwise, as indices into the merge's points, and the
+// plane of the edge from each to the next.
+void CounterClockwise(const Window2& w, int* corners, int* planes)
+{
+    const int n = w.count;
+    for (int k = 0; k < n; ++k)
+        corners[k] = w.first + (w.orientation > 0.0 ? k : n - 1 - k);
+    for (int k = 0; k < n; ++k)
+        planes[k] = w.orientation > 0.0 ? corners[k] : corners[k + 1 < n ? k + 1 : 0];
+}
+
+bool SamePoint(const CVector& p, const CVector& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
+
+// Two windows that share an edge, corner for corner, on opposite sides of it: their union
+// is the outline of the two joined along it, which is convex when it turns left at every
+// corner, as the hull would keep it. Then writes it, counter-clockwise from its corner of
+// least u (then v) as the hull runs, each edge with the plane of the window edge it is,
+// and returns true; false otherwise (nothing written).
+bool JoinAlongSharedEdge(const Point2* all, const Window2& wa, const Window2& wb, const CVector* const* points,
+                         const CVector* const* planes, CVector* out, CVector* outPlanes, int& outCount)
+{
+    const int n = wa.count, m = wb.count;
+    const int count = n + m - 2;
+    if (count > kMaxClipPoints)
+        return false;
+    int ca[kMaxClipPoints], pa[kMaxClipPoints], cb[kMaxClipPoints], pb[kMaxClipPoints];
+    CounterClockwise(wa, ca, pa);
+    CounterClockwise(wb, cb, pb);
+    // a's edge from corner i to i + 1 is b's from j to j + 1 run backwards.
+    int i = 0, j = -1;
+    for (; i < n && j == -1; ++i) {
+        const CVector& p = *points[ca[i]];
+        const CVector& q = *points[ca[i + 1 < n ? i + 1 : 0]];
+        for (int k = 0; k < m && j == -1; ++k)
+            if (SamePoint(q, *points[cb[k]]) && SamePoint(p, *points[cb[k + 1 < m ? k + 1 : 0]]))
+                j = k;
+    }
+    if (j == -1)
+        return false;
+    --i;
+    // All of a from the edge's end round to its start, then b's corners off the edge.
+    int corner[kMaxClipPoints], plane[kMaxClipPoints];
+    int t = 0;
+    for (int k = i + 1; t < n; ++t, ++k) {
+        const int c = k < n ? k : k - n;
+        corner[t] = ca[c];
+        plane[t] = pa[c];
+    }
+    plane[n - 1] = pb[j + 1 < m ? j + 1 : 0];
+    for (int k = j + 2; t < count; ++t, ++k) {
+        const int c = k < m ? k : k - m;
+        corner[t] = cb[c];
+        plane[t] = pb[c];
+    }
+    int first = 0;
+    for (t = 0; t < count; ++t) {
+        const Point2& p = all[corner[t]];
+        const Point2& before = all[corner[t > 0 ? t - 1 : count - 1]];
+        const Point2& after = all[corner[t + 1 < count ? t + 1 : 0]];
+        if (!(Cross2(before, p, after) > 0.0))
+            return false;
+        const Point2& least = all[corner[first]];
+        if (p.u < least.u || (p.u == least.u && p.v < least.v))
+            first = t;
+    }
+    for (t = 0; t < count; ++t) {
+        const int k = first + t < count ? first + t : first + t - count;
+        out[t] = *points[corner[k]];
+        outPlanes[t] = *planes[plane[k]];
+    }
+    outCount = count;
+    return true;
+}
+
 // True when unit normal a leans less than kSamePlaneAngle from one of the unit normals
 // planes.
 bool HasSamePlane(const CVector& a, const CVector* planes, int count)
@@ -306,6 +380,8 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     }
     const Window2 wa{all, 0, aCount, SignedDoubleArea(all, aCount) < 0.0 ? -1.0 : 1.0};
     const Window2 wb{all + aCount, aCount, bCount, SignedDoubleArea(all + aCount, bCount) < 0.0 ? -1.0 : 1.0};
+    if (JoinAlongSharedEdge(all, wa, wb, points, planes, out, outPlanes, outCount))
+        return true;
     std::copy(all, all + count, sorted);
     const int hullCount = ConvexHull(sorted, count, hull);
     if (hullCount < 3 || hullCount > kMaxClipPoints)

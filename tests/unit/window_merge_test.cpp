@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // than the shared one, a roof over both.
                       MergeCase{"Roof", Window({{0, 0}, {1, -0.2f}, {1, 1.2f}, {0, 1}}),
                                 Window({{1, -0.2f}, {2, 0}, {2, 1}, {1, 1.2f}}), true, 6},
+                      // The same with the second window's corners the other way round.
+                      MergeCase{"RoofOtherWayRound", Window({{0, 0}, {1, -0.2f}, {1, 1.2f}, {0, 1}}),
+                                Window({{1, 1.2f}, {2, 1}, {2, 0}, {1, -0.2f}}), true, 6},
                       MergeCase{"Valley", Window({{0, 0}, {1, 0.2f}, {1, 0.8f}, {0, 1}}),
                                 Window({{1, 0.2f}, {2, 0}, {2, 1}, {1, 0.8f}}), false, 0}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
