@@ -57,7 +57,7 @@ bool Distances(const float* gx, const float* gy, const float* gz, int count, con
     bool allInside = true;
     for (int i = 0; i < count; ++i) {
         d[i] = (m.z * gz[i] + m.y * gy[i]) + m.x * gx[i];
-        allInside = allInside && d[i] >= kInsideTolerance;
+        allInside &= d[i] >= kInsideTolerance;
     }
     return allInside;
 }
@@ -130,27 +130,20 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
     return ClipStep(in, inCount, d, out, outCount, m);
 }
 
-bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
-                         CVector* out, CVector* scratch, int& outCount)
-{
-    return ClipLabelledPolygonToPlanes(in, inCount, eye, planes, planeCount, out, scratch, nullptr, nullptr, outCount);
-}
-
-bool ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes,
-                                 int planeCount, CVector* out, CVector* scratch, int* outLabels, int* scratchLabels,
-                                 int& outCount)
+const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes,
+                                           int planeCount, CVector* out, CVector* scratch, int* outLabels,
+                                           int* scratchLabels, int& outCount)
 {
     outCount = 0;
     if (inCount < 1 || inCount > kMaxClipPoints)
-        return false;
+        return nullptr;
     int inLabels[kMaxClipPoints];
-    if (outLabels != nullptr)
-        for (int i = 0; i < inCount; ++i)
-            inLabels[i] = i;
+    for (int i = 0; i < inCount; ++i)
+        inLabels[i] = i;
     // A step that keeps every point leaves the polygon, and its points' offsets from the
     // eye, where they are.
     const CVector* source = in;
-    const int* sourceLabels = outLabels != nullptr ? inLabels : nullptr;
+    const int* sourceLabels = inLabels;
     int count = inCount;
     float gx[kMaxClipPoints], gy[kMaxClipPoints], gz[kMaxClipPoints], d[kMaxClipPoints];
     Offsets(source, count, eye, gx, gy, gz);
@@ -161,17 +154,19 @@ bool ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& 
         int* targetLabels = source == out ? scratchLabels : outLabels;
         int clipped = 0;
         if (!ClipStep(source, count, d, target, clipped, planes[i], sourceLabels, targetLabels, -1 - i))
-            return false;
+            return nullptr;
         source = target;
         sourceLabels = targetLabels;
         count = clipped;
         Offsets(source, count, eye, gx, gy, gz);
     }
-    if (source != out) {
+    if (source == scratch) {
         CopyPoints(source, count, out);
-        if (outLabels != nullptr)
-            CopyPoints(sourceLabels, count, outLabels);
+        CopyPoints(sourceLabels, count, outLabels);
+        source = out;
+    } else if (source == in) {
+        CopyPoints(inLabels, count, outLabels);
     }
     outCount = count;
-    return true;
+    return source;
 }

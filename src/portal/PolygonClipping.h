@@ -15,17 +15,13 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
                         const CVector& m);
 
 // Clips the convex polygon in[0 .. inCount-1] by each of planeCount planes through eye in
-// turn, as ClipPolygonToPlane does, into out; scratch is a second buffer of
-// kMaxClipPoints points the steps alternate with. No planes leave the polygon as it is.
-// Fails (outCount 0, result false) when a step fails or inCount is not in
+// turn, as ClipPolygonToPlane does, labelling each output edge: outLabels[i] names the
+// edge from point i to the next, k >= 0 when it runs along the input edge from in[k] to
+// in[k + 1] (the last closing the polygon), -1 - j when it runs along plane j. Returns the
+// clipped polygon, outCount points: in itself when every plane keeps every point, else
+// out. scratch (with scratchLabels) is a second buffer of kMaxClipPoints points the steps
+// alternate with. Returns null (outCount 0) when a step fails or inCount is not in
 // 1 .. kMaxClipPoints.
-bool ClipPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes, int planeCount,
-                         CVector* out, CVector* scratch, int& outCount);
-
-// The same, with each output edge labelled: outLabels[i] names the edge from out[i] to the
-// next point, k >= 0 when it runs along the input edge from in[k] to in[k + 1] (the last
-// closing the polygon), -1 - j when it runs along plane j. scratchLabels is the label
-// buffer scratch's points go with; without outLabels nothing is labelled.
-bool ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes,
-                                 int planeCount, CVector* out, CVector* scratch, int* outLabels, int* scratchLabels,
-                                 int& outCount);
+const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes,
+                                           int planeCount, CVector* out, CVector* scratch, int* outLabels,
+                                           int* scratchLabels, int& outCount);

@@ -25,6 +25,7 @@ public:
         int frontSector;
         int backSector;
         bool mirror;
+        bool zeroArea;  // its outline has no area worth looking through (IsZeroAreaWindow)
     };
     // One portal of a sector.
     struct Link {

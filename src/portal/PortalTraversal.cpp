@@ -185,7 +185,6 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
     const CVector& eye = root.eye;
     // The walk's scratch is only live within one portal's turn; a mirror's reflection
     // walks with the next level's.
-    CVector* window = level.window;
     CVector* planes = level.volume;
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (int pass = 0; pass < 2; ++pass) {
@@ -203,10 +202,12 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             for (int k = 0; k < portal.cornerCount; ++k)
                 corners[k] = packed[k].Unpack();
             int windowCount = 0;
-            const bool clipped =
-                ClipLabelledPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, window,
+            const CVector* window =
+                ClipLabelledPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, level.window,
                                             level.clipScratch, level.windowLabels, level.clipScratchLabels, windowCount);
-            if (clipped && IsZeroAreaWindow(window, windowCount))
+            const bool clipped = window != nullptr;
+            // A window that is the whole portal has the portal's area.
+            if (clipped && (window == corners ? portal.zeroArea : IsZeroAreaWindow(window, windowCount)))
                 continue;
             if (!clipped) {
                 // A degenerate crossing fails the clip, but a corner inside still shows the
@@ -215,8 +216,7 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
                 if (!HasCornerInside(corners, portal.cornerCount, eye, volume, volumeCount))
                     continue;
                 windowCount = portal.cornerCount;
-                for (int k = 0; k < windowCount; ++k)
-                    window[k] = corners[k];
+                window = corners;
             }
             if (portal.mirror) {
                 if (mirrorDepth >= kMaxMirrorDepth)

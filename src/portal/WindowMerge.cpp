@@ -231,75 +231,85 @@ int EdgePlaneOf(const CVector* const* planes, const CVector* const* points, int 
     return best;
 }
 
-// The corners of window w counter-clockwise, as indices into the merge's points, and the
-// plane of the edge from each to the next.
-void CounterClockwise(const Window2& w, int* corners, int* planes)
-{
-    const int n = w.count;
-    for (int k = 0; k < n; ++k)
-        corners[k] = w.first + (w.orientation > 0.0 ? k : n - 1 - k);
-    for (int k = 0; k < n; ++k)
-        planes[k] = w.orientation > 0.0 ? corners[k] : corners[k + 1 < n ? k + 1 : 0];
-}
-
 bool SamePoint(const CVector& p, const CVector& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
 
-// Two windows that share an edge, corner for corner, on opposite sides of it: their union
-// is the outline of the two joined along it, which is convex when it turns left at every
-// corner, as the hull would keep it. Then writes it, counter-clockwise from its corner of
-// least u (then v) as the hull runs, each edge with the plane of the window edge it is,
-// and returns true; false otherwise (nothing written).
-bool JoinAlongSharedEdge(const Point2* all, const Window2& wa, const Window2& wb, const CVector* const* points,
-                         const CVector* const* planes, CVector* out, CVector* outPlanes, int& outCount)
+// Two windows that share an edge, corner for corner: their union is the outline of the two
+// joined along it, convex when it turns the same way, strictly, at every corner, as the
+// hull would keep it. Then writes it counter-clockwise from its corner of least u (then
+// v), as the hull runs, each edge with the plane of the window edge it is, and returns
+// true; false otherwise (nothing written).
+bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes& axes, CVector* out,
+                         CVector* outPlanes, int& outCount)
 {
-    const int n = wa.count, m = wb.count;
+    const int n = a.count, m = b.count;
     const int count = n + m - 2;
     if (count > kMaxClipPoints)
         return false;
-    int ca[kMaxClipPoints], pa[kMaxClipPoints], cb[kMaxClipPoints], pb[kMaxClipPoints];
-    CounterClockwise(wa, ca, pa);
-    CounterClockwise(wb, cb, pb);
-    // a's edge from corner i to i + 1 is b's from j to j + 1 run backwards.
-    int i = 0, j = -1;
-    for (; i < n && j == -1; ++i) {
-        const CVector& p = *points[ca[i]];
-        const CVector& q = *points[ca[i + 1 < n ? i + 1 : 0]];
-        for (int k = 0; k < m && j == -1; ++k)
-            if (SamePoint(q, *points[cb[k]]) && SamePoint(p, *points[cb[k + 1 < m ? k + 1 : 0]]))
-                j = k;
+    // a's edge from corner i to the next is b's from corner k to its neighbour the other
+    // side of step.
+    int i = 0, k = -1, step = 0;
+    for (; i < n && step == 0; ++i) {
+        const CVector& p = a.points[i];
+        const CVector& q = a.points[i + 1 < n ? i + 1 : 0];
+        for (k = 0; k < m && step == 0; ++k) {
+            if (!SamePoint(b.points[k], p))
+                continue;
+            if (SamePoint(b.points[k > 0 ? k - 1 : m - 1], q))
+                step = 1;
+            else if (SamePoint(b.points[k + 1 < m ? k + 1 : 0], q))
+                step = -1;
+        }
     }
-    if (j == -1)
+    if (step == 0)
         return false;
     --i;
-    // All of a from the edge's end round to its start, then b's corners off the edge.
-    int corner[kMaxClipPoints], plane[kMaxClipPoints];
+    --k;
+    // All of a from the edge's end round to its start, then b's corners off the edge,
+    // going away from it; the edge from each corner to the next with its plane.
+    const CVector* corner[kMaxClipPoints];
+    const CVector* plane[kMaxClipPoints];
     int t = 0;
-    for (int k = i + 1; t < n; ++t, ++k) {
-        const int c = k < n ? k : k - n;
-        corner[t] = ca[c];
-        plane[t] = pa[c];
+    for (int r = 0; r < n; ++r, ++t) {
+        const int c = i + 1 + r < n ? i + 1 + r : i + 1 + r - n;
+        corner[t] = &a.points[c];
+        plane[t] = &a.planes[c];
     }
-    plane[n - 1] = pb[j + 1 < m ? j + 1 : 0];
-    for (int k = j + 2; t < count; ++t, ++k) {
-        const int c = k < m ? k : k - m;
-        corner[t] = cb[c];
-        plane[t] = pb[c];
+    for (int r = 0; r < m - 1; ++r) {
+        const int c = ((k + r * step) % m + m) % m;
+        plane[t - 1] = &b.planes[step > 0 ? c : (c > 0 ? c - 1 : m - 1)];
+        if (r + 1 < m - 1)
+            corner[t++] = &b.points[(c + step + m) % m];
     }
-    int first = 0;
+    double u[kMaxClipPoints], v[kMaxClipPoints];
     for (t = 0; t < count; ++t) {
-        const Point2& p = all[corner[t]];
-        const Point2& before = all[corner[t > 0 ? t - 1 : count - 1]];
-        const Point2& after = all[corner[t + 1 < count ? t + 1 : 0]];
-        if (!(Cross2(before, p, after) > 0.0))
+        u[t] = axes.U(*corner[t]);
+        v[t] = axes.V(*corner[t]);
+    }
+    int turn = 0;
+    for (t = 0; t < count; ++t) {
+        const int before = t > 0 ? t - 1 : count - 1;
+        const int after = t + 1 < count ? t + 1 : 0;
+        const double cross = (u[t] - u[before]) * (v[after] - v[before]) - (v[t] - v[before]) * (u[after] - u[before]);
+        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
+        if (side == 0 || (turn != 0 && side != turn))
             return false;
-        const Point2& least = all[corner[first]];
-        if (p.u < least.u || (p.u == least.u && p.v < least.v))
-            first = t;
+        turn = side;
     }
+    // Counter-clockwise; running the other way, the edge into a corner keeps its plane.
+    int first = 0;
+    for (t = 1; t < count; ++t)
+        if (u[t] < u[first] || (u[t] == u[first] && v[t] < v[first]))
+            first = t;
     for (t = 0; t < count; ++t) {
-        const int k = first + t < count ? first + t : first + t - count;
-        out[t] = *points[corner[k]];
-        outPlanes[t] = *planes[plane[k]];
+        if (turn > 0) {
+            const int c = first + t < count ? first + t : first + t - count;
+            out[t] = *corner[c];
+            outPlanes[t] = *plane[c];
+        } else {
+            const int c = first - t >= 0 ? first - t : first - t + count;
+            out[t] = *corner[c];
+            outPlanes[t] = *plane[c > 0 ? c - 1 : count - 1];
+        }
     }
     outCount = count;
     return true;
@@ -365,6 +375,8 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     const int count = aCount + bCount;
     if (aCount < 3 || bCount < 3 || aCount > kMaxClipPoints || bCount > kMaxClipPoints)
         return false;
+    if (JoinAlongSharedEdge(a, b, axes, out, outPlanes, outCount))
+        return true;
     Point2 all[2 * kMaxClipPoints], sorted[2 * kMaxClipPoints], hull[4 * kMaxClipPoints];
     const CVector* points[2 * kMaxClipPoints];
     const CVector* planes[2 * kMaxClipPoints];
@@ -380,8 +392,6 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     }
     const Window2 wa{all, 0, aCount, SignedDoubleArea(all, aCount) < 0.0 ? -1.0 : 1.0};
     const Window2 wb{all + aCount, aCount, bCount, SignedDoubleArea(all + aCount, bCount) < 0.0 ? -1.0 : 1.0};
-    if (JoinAlongSharedEdge(all, wa, wb, points, planes, out, outPlanes, outCount))
-        return true;
     std::copy(all, all + count, sorted);
     const int hullCount = ConvexHull(sorted, count, hull);
     if (hullCount < 3 || hullCount > kMaxClipPoints)
