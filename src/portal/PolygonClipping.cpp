@@ -50,27 +50,55 @@ private:
     const int& m_count;
 };
 
-// The distance d[i] = (in[i] - eye) . m of each point from the plane, from the points'
-// offsets from the eye; true when every point is inside.
-bool Distances(const float* gx, const float* gy, const float* gz, int count, const CVector& m, float* d)
-{
-    bool allInside = true;
-    for (int i = 0; i < count; ++i) {
-        d[i] = (m.z * gz[i] + m.y * gy[i]) + m.x * gx[i];
-        allInside &= d[i] >= kInsideTolerance;
+// The points of a polygon as their offsets from the eye, each component apart, in blocks
+// of four that are tested against a plane at once: the points past the last repeat the
+// first.
+class COffsets {
+public:
+    void Set(const CVector* in, int count, const CVector& eye)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_x[i] = in[i].x - eye.x;
+            m_y[i] = in[i].y - eye.y;
+            m_z[i] = in[i].z - eye.z;
+        }
+        for (int i = count; i % kBlock != 0; ++i) {
+            m_x[i] = m_x[0];
+            m_y[i] = m_y[0];
+            m_z[i] = m_z[0];
+        }
     }
-    return allInside;
-}
+    // The distance d[i] = (in[i] - eye) . m of each point from the plane, summed as
+    // CVector::Dot sums; true when every point is inside.
+    bool Distances(int count, const CVector& m, float* d) const
+    {
+        const Block mx = {m.x, m.x, m.x, m.x};
+        const Block my = {m.y, m.y, m.y, m.y};
+        const Block mz = {m.z, m.z, m.z, m.z};
+        const Block tolerance = {kInsideTolerance, kInsideTolerance, kInsideTolerance, kInsideTolerance};
+        BlockMask outside = {0, 0, 0, 0};
+        for (int b = 0; b < count; b += kBlock) {
+            const Block distance = (mz * Load(m_z + b) + my * Load(m_y + b)) + mx * Load(m_x + b);
+            outside |= ~(distance >= tolerance);
+            __builtin_memcpy(d + b, &distance, sizeof distance);
+        }
+        return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+    }
 
-// The offsets from the eye of count points, each component apart.
-void Offsets(const CVector* in, int count, const CVector& eye, float* gx, float* gy, float* gz)
-{
-    for (int i = 0; i < count; ++i) {
-        gx[i] = in[i].x - eye.x;
-        gy[i] = in[i].y - eye.y;
-        gz[i] = in[i].z - eye.z;
+private:
+    static constexpr int kBlock = 4;
+    typedef float Block __attribute__((vector_size(kBlock * sizeof(float))));
+    typedef int BlockMask __attribute__((vector_size(kBlock * sizeof(int))));
+
+    static Block Load(const float* p)
+    {
+        Block block;
+        __builtin_memcpy(&block, p, sizeof block);
+        return block;
     }
-}
+
+    float m_x[kMaxClipPoints], m_y[kMaxClipPoints], m_z[kMaxClipPoints];
+};
 
 // One clip step of in into out, d holding each point's distance from the plane and some
 // point lying outside. With inLabels, outLabels gets the label of each output edge: an
@@ -120,9 +148,10 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
     outCount = 0;
     if (inCount < 1 || inCount > kMaxClipPoints)
         return false;
-    float gx[kMaxClipPoints], gy[kMaxClipPoints], gz[kMaxClipPoints], d[kMaxClipPoints];
-    Offsets(in, inCount, eye, gx, gy, gz);
-    if (Distances(gx, gy, gz, inCount, m, d)) {
+    COffsets offsets;
+    float d[kMaxClipPoints];
+    offsets.Set(in, inCount, eye);
+    if (offsets.Distances(inCount, m, d)) {
         CopyPoints(in, inCount, out);
         outCount = inCount;
         return true;
@@ -145,10 +174,11 @@ const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const
     const CVector* source = in;
     const int* sourceLabels = inLabels;
     int count = inCount;
-    float gx[kMaxClipPoints], gy[kMaxClipPoints], gz[kMaxClipPoints], d[kMaxClipPoints];
-    Offsets(source, count, eye, gx, gy, gz);
+    COffsets offsets;
+    float d[kMaxClipPoints];
+    offsets.Set(source, count, eye);
     for (int i = 0; i < planeCount; ++i) {
-        if (Distances(gx, gy, gz, count, planes[i], d))
+        if (offsets.Distances(count, planes[i], d))
             continue;
         CVector* target = source == out ? scratch : out;
         int* targetLabels = source == out ? scratchLabels : outLabels;
@@ -158,7 +188,7 @@ const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const
         source = target;
         sourceLabels = targetLabels;
         count = clipped;
-        Offsets(source, count, eye, gx, gy, gz);
+        offsets.Set(source, count, eye);
     }
     if (source == scratch) {
         CopyPoints(source, count, out);
