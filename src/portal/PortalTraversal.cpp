@@ -161,7 +161,6 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
                     planes[i].Normalize();
             } else {
                 planeCount = VolumeOfEdgePlanes(planes, planeCount, planes);
-                level.ReplaceEntryPlanes(e, planes, planeCount);
             }
             traversalStats.AddWalk(planeCount);
             WalkSector(level, sector, root, planes, planeCount, entry.from, renderer, backToFront);

@@ -14,16 +14,16 @@ struct CIndexNode;
 // A view into a sector waiting to be walked, or already walked. Most views are a cone from
 // the eye over a window on the pass's screen, the plane one unit ahead of the eye along
 // the pass's screen axis: the cone over the part of a portal the sender saw, or the union
-// of several such cones while it stays convex, whichever portals they came through. Until
-// it is walked it keeps a plane for each edge of its window, afterwards the volume it was
-// walked with. A solitary view has no such cone (the eye in the portal's plane, no clipped
-// window, or a window beside the eye) and keeps the volume it was handed with.
+// of several such cones while it stays convex, whichever portals they came through. It
+// keeps a plane for each edge of its window, whose intersection is the cone. A solitary
+// view has no such cone (the eye in the portal's plane, no clipped window, or a window
+// beside the eye) and keeps the volume it was handed with.
 struct CTraversalEntry {
     int from;        // the sector it was seen from; -1 once merged from several
     int next;        // next entry of the same sector list, -1 at the end
     int firstPoint;  // screen window corners relative to the eye, in CTraversalLevel::points
     int pointCount;
-    int firstPlane;  // view volume plane normals, in CTraversalLevel::planes
+    int firstPlane;  // its window's edge planes (solitary: its volume), in CTraversalLevel::planes
     int planeCount;
     float scale;     // the size of coordinates whose rounding the screen corners carry
     bool solitary;   // walked on its own with its planes, never merged

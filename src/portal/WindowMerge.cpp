@@ -321,7 +321,8 @@ bool HasSamePlane(const CVector& a, const CVector* planes, int count)
 {
     for (int i = 0; i < count; ++i) {
         const CVector& b = planes[i];
-        if (a.Dot(b) > 0.0f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
+        // Unit normals further apart than about 0.045 rad fail the first test.
+        if (a.Dot(b) > 0.999f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
             return true;
     }
     return false;
