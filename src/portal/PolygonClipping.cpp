@@ -82,7 +82,9 @@ public:
             outside |= ~(distance >= tolerance);
             __builtin_memcpy(d + b, &distance, sizeof distance);
         }
-        return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
+        unsigned long long halves[2];
+        __builtin_memcpy(halves, &outside, sizeof halves);
+        return (halves[0] | halves[1]) == 0;
     }
 
 private:

@@ -24,6 +24,10 @@ constexpr float kSamePlaneAngle = 1e-3f;
 // within this fraction of the edge's length of it, plus the rounding of their coordinates.
 constexpr float kEdgePlaneFit = 1e-3f;
 constexpr float kEdgePlaneRounding = 1e-5f;
+// Two windows joined along an edge they share turn inwards at its ends when the corner
+// after each lies inside the plane of the edge before by this fraction of their lengths;
+// a corner straighter than that is left to the hull, which drops it.
+constexpr float kJoinFraction = 1e-5f;
 
 struct Point2 {
     double u, v;
@@ -233,13 +237,20 @@ int EdgePlaneOf(const CVector* const* planes, const CVector* const* points, int 
 
 bool SamePoint(const CVector& p, const CVector& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
 
+// True when point p lies inside the plane through the origin with normal m by more than
+// kJoinFraction of their lengths.
+bool WellInside(const CVector& p, const CVector& m)
+{
+    const float d = p.Dot(m);
+    return d > 0.0f && d * d > kJoinFraction * kJoinFraction * p.LengthSquared() * m.LengthSquared();
+}
+
 // Two windows that share an edge, corner for corner: their union is the outline of the two
-// joined along it, convex when it turns the same way, strictly, at every corner, as the
-// hull would keep it. Then writes it counter-clockwise from its corner of least u (then
-// v), as the hull runs, each edge with the plane of the window edge it is, and returns
-// true; false otherwise (nothing written).
-bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes& axes, CVector* out,
-                         CVector* outPlanes, int& outCount)
+// joined along it, convex when it turns inwards, clearly, at both ends of the edge (each
+// window is convex). Then writes it, each edge with the plane of the window edge it is,
+// and returns true; false otherwise (nothing written).
+bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, CVector* out, CVector* outPlanes,
+                         int& outCount)
 {
     const int n = a.count, m = b.count;
     const int count = n + m - 2;
@@ -252,7 +263,7 @@ bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, const CPl
         const CVector& p = a.points[i];
         const CVector& q = a.points[i + 1 < n ? i + 1 : 0];
         for (k = 0; k < m && step == 0; ++k) {
-            if (!SamePoint(b.points[k], p))
+            if (b.points[k].x != p.x || !SamePoint(b.points[k], p))
                 continue;
             if (SamePoint(b.points[k > 0 ? k - 1 : m - 1], q))
                 step = 1;
@@ -274,42 +285,19 @@ bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, const CPl
         corner[t] = &a.points[c];
         plane[t] = &a.planes[c];
     }
-    for (int r = 0; r < m - 1; ++r) {
-        const int c = ((k + r * step) % m + m) % m;
+    for (int r = 0, c = k; r < m - 1; ++r) {
         plane[t - 1] = &b.planes[step > 0 ? c : (c > 0 ? c - 1 : m - 1)];
+        c = step > 0 ? (c + 1 < m ? c + 1 : 0) : (c > 0 ? c - 1 : m - 1);
         if (r + 1 < m - 1)
-            corner[t++] = &b.points[(c + step + m) % m];
+            corner[t++] = &b.points[c];
     }
-    double u[kMaxClipPoints], v[kMaxClipPoints];
+    // At the edge's start the outline leaves a's edge into it for b; at its end, b's edge
+    // into it for a.
+    if (!WellInside(*corner[n], *plane[n - 2]) || !WellInside(*corner[1], *plane[count - 1]))
+        return false;
     for (t = 0; t < count; ++t) {
-        u[t] = axes.U(*corner[t]);
-        v[t] = axes.V(*corner[t]);
-    }
-    int turn = 0;
-    for (t = 0; t < count; ++t) {
-        const int before = t > 0 ? t - 1 : count - 1;
-        const int after = t + 1 < count ? t + 1 : 0;
-        const double cross = (u[t] - u[before]) * (v[after] - v[before]) - (v[t] - v[before]) * (u[after] - u[before]);
-        const int side = cross > 0.0 ? 1 : (cross < 0.0 ? -1 : 0);
-        if (side == 0 || (turn != 0 && side != turn))
-            return false;
-        turn = side;
-    }
-    // Counter-clockwise; running the other way, the edge into a corner keeps its plane.
-    int first = 0;
-    for (t = 1; t < count; ++t)
-        if (u[t] < u[first] || (u[t] == u[first] && v[t] < v[first]))
-            first = t;
-    for (t = 0; t < count; ++t) {
-        if (turn > 0) {
-            const int c = first + t < count ? first + t : first + t - count;
-            out[t] = *corner[c];
-            outPlanes[t] = *plane[c];
-        } else {
-            const int c = first - t >= 0 ? first - t : first - t + count;
-            out[t] = *corner[c];
-            outPlanes[t] = *plane[c > 0 ? c - 1 : count - 1];
-        }
+        out[t] = *corner[t];
+        outPlanes[t] = *plane[t];
     }
     outCount = count;
     return true;
@@ -376,7 +364,7 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     const int count = aCount + bCount;
     if (aCount < 3 || bCount < 3 || aCount > kMaxClipPoints || bCount > kMaxClipPoints)
         return false;
-    if (JoinAlongSharedEdge(a, b, axes, out, outPlanes, outCount))
+    if (JoinAlongSharedEdge(a, b, out, outPlanes, outCount))
         return true;
     Point2 all[2 * kMaxClipPoints], sorted[2 * kMaxClipPoints], hull[4 * kMaxClipPoints];
     const CVector* points[2 * kMaxClipPoints];
