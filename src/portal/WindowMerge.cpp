@@ -245,9 +245,9 @@ bool WellInside(const CVector& p, const CVector& m)
     return d > 0.0f && d * d > kJoinFraction * kJoinFraction * p.LengthSquared() * m.LengthSquared();
 }
 
-// Two windows that share an edge, corner for corner: their union is the outline of the two
-// joined along it, convex when it turns inwards, clearly, at both ends of the edge (each
-// window is convex). Then writes it, each edge with the plane of the window edge it is,
+// Two windows that share an edge, corner for corner, on either side of it: their union is
+// the outline of the two joined along it, convex when it turns inwards, clearly, at both
+// ends of the edge (each window is convex). Then writes it, each edge with the plane of the window edge it is,
 // and returns true; false otherwise (nothing written).
 bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, CVector* out, CVector* outPlanes,
                          int& outCount)
@@ -291,9 +291,10 @@ bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, CVector* 
         if (r + 1 < m - 1)
             corner[t++] = &b.points[c];
     }
-    // At the edge's start the outline leaves a's edge into it for b; at its end, b's edge
-    // into it for a.
-    if (!WellInside(*corner[n], *plane[n - 2]) || !WellInside(*corner[1], *plane[count - 1]))
+    // b lies beyond the edge, seen from a. At the edge's start the outline leaves a's edge
+    // into it for b; at its end, b's edge into it for a.
+    if (!WellInside(*corner[n], a.planes[i].Scale(-1.0f)) || !WellInside(*corner[n], *plane[n - 2]) ||
+        !WellInside(*corner[1], *plane[count - 1]))
         return false;
     for (t = 0; t < count; ++t) {
         out[t] = *corner[t];

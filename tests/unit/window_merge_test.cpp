@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "math/Vector.h"
@@ -87,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MergeCase{"SharedEdge", Box(0, 0, 1, 1), Box(1, 0, 2, 1), true, 4},
                       MergeCase{"Overlapping", Box(0, 0, 2, 1), Box(1, 0, 3, 1), true, 4},
                       MergeCase{"Inside", Box(0, 0, 3, 3), Box(1, 1, 2, 2), true, 4},
+                      MergeCase{"InsideAlongAnEdge", Box(0, 0, 2, 1), Box(0, 0, 1, 1), true, 4},
                       MergeCase{"GapOfRounding", Box(0, 0, 1, 1), Box(1.0000001f, 0, 2, 1), true, 4},
                       MergeCase{"Gap", Box(0, 0, 1, 1), Box(1.01f, 0, 2, 1), false, 0},
                       MergeCase{"LShape", Box(0, 0, 2, 1), Box(0, 1, 1, 2), false, 0},
@@ -98,8 +101,89 @@ INSTANTIATE_TEST_SUITE_P(
                       // The same with the second window's corners the other way round.
                       MergeCase{"RoofOtherWayRound", Window({{0, 0}, {1, -0.2f}, {1, 1.2f}, {0, 1}}),
                                 Window({{1, 1.2f}, {2, 1}, {2, 0}, {1, -0.2f}}), true, 6},
+                      // Both on one side of the edge they share, crossing each other.
+                      MergeCase{"SameSideOfASharedEdge", Window({{0, 1}, {3, -1.5f}, {0.5f, -0.5f}, {0, 0}}),
+                                Window({{0, 0}, {1.5f, 1.5f}, {1.5f, 3}, {0, 1}}), false, 0},
                       MergeCase{"Valley", Window({{0, 0}, {1, 0.2f}, {1, 0.8f}, {0, 1}}),
                                 Window({{1, 0.2f}, {2, 0}, {2, 1}, {1, 0.8f}}), false, 0}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+
+// A convex quad with the edge from (0, 1) to (0, 0) on the side of x the sign gives, its
+// other corners drawn at random; either way round.
+Window RandomQuadOnEdge(std::mt19937& random, float side)
+{
+    std::uniform_real_distribution<float> across(0.05f, 3.0f), along(-0.5f, 1.5f);
+    for (;;) {
+        std::vector<std::pair<float, float>> corners = {
+            {0, 0}, {side * across(random), along(random)}, {side * across(random), along(random)}, {0, 1}};
+        bool convex = true;
+        for (int i = 0; i < 4; ++i) {
+            const auto& a = corners[i];
+            const auto& b = corners[(i + 1) % 4];
+            const auto& c = corners[(i + 2) % 4];
+            const float turn = (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+            convex = convex && side * turn > 0.01f;
+        }
+        if (!convex)
+            continue;
+        if (random() % 2 == 0)
+            std::reverse(corners.begin(), corners.end());
+        return Window(corners);
+    }
+}
+
+// The corner of w next to corner (0, v) that is not on the edge x = 0.
+CVector NextOffTheEdge(const Window& w, float v)
+{
+    const size_t n = w.points.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (w.points[i].x != 0.0f || w.points[i].y != v)
+            continue;
+        const CVector& after = w.points[(i + 1) % n];
+        return after.x != 0.0f ? after : w.points[(i + n - 1) % n];
+    }
+    return CVector(0, 0, 0);
+}
+
+// Where the line through p and q crosses x = 0.
+float CrossingAtZero(const CVector& p, const CVector& q) { return p.y + (0.0f - p.x) * (q.y - p.y) / (q.x - p.x); }
+
+// Two windows sharing an edge, on either side of it or on the same side: every union
+// merged has edge planes that hold every corner of both windows, and two windows on
+// either side whose union is clearly convex at both ends of the edge merge into six
+// corners.
+TEST(WindowMergeTest, WindowsSharingAnEdgeMergeExactlyIntoAConvexUnion)
+{
+    std::mt19937 random(7u);
+    const CPlaneAxes axes(CVector(0, 0, 1));
+    int convex = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const bool eitherSide = n % 2 == 0;
+        const Window a = RandomQuadOnEdge(random, 1.0f);
+        const Window b = RandomQuadOnEdge(random, eitherSide ? -1.0f : 1.0f);
+        CVector out[kMaxClipPoints];
+        CVector outPlanes[kMaxClipPoints];
+        int count = 0;
+        const bool merges = MergeWindows(a.Edges(), b.Edges(), axes, 1.0f, out, outPlanes, count);
+        // On either side the union is convex at an end of the edge when the line between
+        // the corners next to it passes inside the edge.
+        if (eitherSide && CrossingAtZero(NextOffTheEdge(a, 0), NextOffTheEdge(b, 0)) > 0.05f &&
+            CrossingAtZero(NextOffTheEdge(a, 1), NextOffTheEdge(b, 1)) < 0.95f) {
+            ASSERT_TRUE(merges) << "pair " << n;
+            EXPECT_EQ(count, 6) << "pair " << n;
+            ++convex;
+        }
+        if (!merges)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            CVector m = outPlanes[i];
+            ASSERT_TRUE(m.Normalize());
+            for (const Window* w : {&a, &b})
+                for (const CVector& p : w->points)
+                    ASSERT_GE(p.Dot(m), -1e-5f) << "pair " << n << " edge " << i;
+        }
+    }
+    EXPECT_GT(convex, 1000) << "pairs whose union is clearly convex";
+}
 
 } // namespace
