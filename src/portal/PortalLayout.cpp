@@ -29,10 +29,13 @@ void CPortalLayout::Build(const CSector* sectors, int sectorCount, const CPortal
     for (int s = 0; s < sectorCount; ++s) {
         m_firstLink.push_back(static_cast<int>(m_links.size()));
         const CSector& sector = sectors[s];
-        for (int i = 0; i < sector.portalCount; ++i) {
-            const int p = sector.portalIndices[i];
-            const CPortal& portal = portals[p];
-            m_links.push_back(Link{p, portal.frontSector == s ? portal.backSector : portal.frontSector});
+        for (const bool mirrors : {true, false}) {
+            for (int i = 0; i < sector.portalCount; ++i) {
+                const int p = sector.portalIndices[i];
+                const CPortal& portal = portals[p];
+                if (portal.mirror == mirrors)
+                    m_links.push_back(Link{p, portal.frontSector == s ? portal.backSector : portal.frontSector});
+            }
         }
     }
     m_firstLink.push_back(static_cast<int>(m_links.size()));

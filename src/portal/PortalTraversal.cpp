@@ -185,71 +185,70 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
     // The walk's scratch is only live within one portal's turn; a mirror's reflection
     // walks with the next level's.
     CVector* planes = level.volume;
+    // Mirrors are looked into before openings are looked through: the layout lists a
+    // sector's mirrors first.
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool mirrorPass = pass == 0;
-        for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
-            const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
-            if (portal.mirror != mirrorPass || portal.cornerCount < 1)
+    for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
+        const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
+        if (portal.cornerCount < 1)
+            continue;
+        const float eyeSide = level.EyeSide(link->portal, layout, eye);
+        // Without room for its corners a portal is never clipped, so never seen.
+        if (!Faces(portal, eyeSide, sector) || portal.cornerCount > kMaxClipPoints)
+            continue;
+        const CPackedVector* packed = layout.Corners(portal);
+        CVector* corners = level.corners;
+        for (int k = 0; k < portal.cornerCount; ++k)
+            corners[k] = packed[k].Unpack();
+        int windowCount = 0;
+        const CVector* window =
+            ClipLabelledPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, level.window,
+                                        level.clipScratch, level.windowLabels, level.clipScratchLabels, windowCount);
+        const bool clipped = window != nullptr;
+        // A window that is the whole portal has the portal's area.
+        if (clipped && (window == corners ? portal.zeroArea : IsZeroAreaWindow(window, windowCount)))
+            continue;
+        if (!clipped) {
+            // A degenerate crossing fails the clip, but a corner inside still shows the
+            // portal: it is looked through with the volume narrowed as without a
+            // window, and its whole outline stands for the window.
+            if (!HasCornerInside(corners, portal.cornerCount, eye, volume, volumeCount))
                 continue;
-            const float eyeSide = level.EyeSide(link->portal, layout, eye);
-            // Without room for its corners a portal is never clipped, so never seen.
-            if (!Faces(portal, eyeSide, sector) || portal.cornerCount > kMaxClipPoints)
-                continue;
-            const CPackedVector* packed = layout.Corners(portal);
-            CVector* corners = level.corners;
-            for (int k = 0; k < portal.cornerCount; ++k)
-                corners[k] = packed[k].Unpack();
-            int windowCount = 0;
-            const CVector* window =
-                ClipLabelledPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, level.window,
-                                            level.clipScratch, level.windowLabels, level.clipScratchLabels, windowCount);
-            const bool clipped = window != nullptr;
-            // A window that is the whole portal has the portal's area.
-            if (clipped && (window == corners ? portal.zeroArea : IsZeroAreaWindow(window, windowCount)))
-                continue;
-            if (!clipped) {
-                // A degenerate crossing fails the clip, but a corner inside still shows the
-                // portal: it is looked through with the volume narrowed as without a
-                // window, and its whole outline stands for the window.
-                if (!HasCornerInside(corners, portal.cornerCount, eye, volume, volumeCount))
-                    continue;
-                windowCount = portal.cornerCount;
-                window = corners;
-            }
-            if (portal.mirror) {
-                if (mirrorDepth >= kMaxMirrorDepth)
-                    continue;
-                const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
-                                                         clipped ? windowCount : 0, false, planes);
-                CFrustum seen;
-                CopyPlanes(seen, root, volume, volumeCount);
-                CFrustum through;
-                SetPlanes(through, root, planes, planeCount);
-                RenderMirror(portals[link->portal], sector, renderer, seen, through, backToFront);
-                continue;
-            }
-            const int next = link->other;
-            if (next == from || next < 0 || next >= sectorCount)
-                continue;
-            traversalStats.AddWindow(link->portal, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
-                                     mirrorPlaneNormals);
-            // With the eye in the portal's plane, without a clipped window, or with the
-            // window off the screen, the view has no cone over a screen window: it is
-            // walked on its own with the volume through the portal.
-            CDeliveredView view{sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
-            view.solitary = !clipped || eyeSide == 0.0f || !level.hasScreen ||
-                            !ToScreen(window, windowCount, eye, level.screenAxis, level.screen, view.scale);
-            if (view.solitary) {
-                view.planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
-                                                    clipped ? windowCount : 0, next == portal.backSector, planes);
-            } else {
-                view.planeCount = windowCount;
-                WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount, level.windowLabels, windowCount,
-                                 planes);
-            }
-            Deliver(level, next, view, eye);
+            windowCount = portal.cornerCount;
+            window = corners;
         }
+        if (portal.mirror) {
+            if (mirrorDepth >= kMaxMirrorDepth)
+                continue;
+            const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
+                                                     clipped ? windowCount : 0, false, planes);
+            CFrustum seen;
+            CopyPlanes(seen, root, volume, volumeCount);
+            CFrustum through;
+            SetPlanes(through, root, planes, planeCount);
+            RenderMirror(portals[link->portal], sector, renderer, seen, through, backToFront);
+            continue;
+        }
+        const int next = link->other;
+        if (next == from || next < 0 || next >= sectorCount)
+            continue;
+        traversalStats.AddWindow(link->portal, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
+                                 mirrorPlaneNormals);
+        // With the eye in the portal's plane, without a clipped window, or with the
+        // window off the screen, the view has no cone over a screen window: it is
+        // walked on its own with the volume through the portal.
+        CDeliveredView view{sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
+        view.solitary = !clipped || eyeSide == 0.0f || !level.hasScreen ||
+                        !ToScreen(window, windowCount, eye, level.screenAxis, level.screen, view.scale);
+        if (view.solitary) {
+            view.planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
+                                                clipped ? windowCount : 0, next == portal.backSector, planes);
+        } else {
+            view.planeCount = windowCount;
+            WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount, level.windowLabels, windowCount,
+                             planes);
+        }
+        Deliver(level, next, view, eye);
     }
 }
 
