@@ -12,9 +12,9 @@ class CVertex;
 
 // What the traversal reads of the map's portals, packed once the map is prepared: each
 // sector's portals next to each other, its mirrors first and otherwise in its own order,
-// with the sector on their other side, and every portal's plane and corner positions in flat arrays. A walk then reads a
-// few contiguous runs instead of following the sector, its portal list, each portal and
-// each of its corner indices into the vertex array.
+// with the sector on their other side, and every portal's plane and corner positions in
+// flat arrays. A walk then reads a few contiguous runs instead of following the sector,
+// its portal list, each portal and each of its corner indices into the vertex array.
 class CPortalLayout {
 public:
     struct Portal {
