@@ -153,14 +153,15 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
                 WalkSector(level, sector, root, level.rootPlanes.data(), rootCount, -1, renderer, backToFront);
             }
         } else {
+            const CPackedVector* stored = level.planes.data() + entry.firstPlane;
             int planeCount = entry.planeCount;
-            for (int i = 0; i < planeCount; ++i)
-                planes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)].Unpack();
             if (entry.solitary) {
-                for (int i = 0; i < planeCount; ++i)
+                for (int i = 0; i < planeCount; ++i) {
+                    planes[i] = stored[i].Unpack();
                     planes[i].Normalize();
+                }
             } else {
-                planeCount = VolumeOfEdgePlanes(planes, planeCount, planes);
+                planeCount = VolumeOfEdgePlanes(stored, planeCount, planes);
             }
             traversalStats.AddWalk(planeCount);
             WalkSector(level, sector, root, planes, planeCount, entry.from, renderer, backToFront);
@@ -280,17 +281,20 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredVie
             CTraversalEntry& entry = level.entries[static_cast<size_t>(e)];
             if (entry.solitary)
                 continue;
-            for (int i = 0; i < entry.pointCount; ++i) {
-                mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)].Unpack();
-                minePlanes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)].Unpack();
-            }
             const float scale = std::max(entry.scale, view.scale);
-            int bothCount = 0;
-            if (!MergeWindows(CWindowEdges{mine, minePlanes, entry.pointCount}, seen, level.screenAxes, scale, both,
-                              bothPlanes, bothCount))
-                continue;
-            level.ReplaceEntryWindow(e, both, bothCount);
-            level.ReplaceEntryPlanes(e, bothPlanes, bothCount);
+            // Most views share an edge with the view they join, and are joined where they lie.
+            if (!level.JoinEntryWindow(e, seen)) {
+                for (int i = 0; i < entry.pointCount; ++i) {
+                    mine[i] = level.points[static_cast<size_t>(entry.firstPoint + i)].Unpack();
+                    minePlanes[i] = level.planes[static_cast<size_t>(entry.firstPlane + i)].Unpack();
+                }
+                int bothCount = 0;
+                if (!MergeWindows(CWindowEdges{mine, minePlanes, entry.pointCount}, seen, level.screenAxes, scale,
+                                  both, bothPlanes, bothCount))
+                    continue;
+                level.ReplaceEntryWindow(e, both, bothCount);
+                level.ReplaceEntryPlanes(e, bothPlanes, bothCount);
+            }
             entry.scale = scale;
             if (entry.from != view.from)
                 entry.from = -1;

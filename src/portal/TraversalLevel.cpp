@@ -1,5 +1,24 @@
 #include "portal/TraversalLevel.h"
 
+#include <algorithm>
+
+#include "portal/WindowJoin.h"
+
+namespace {
+
+// Room for count elements of v from end on: v grows geometrically and never shrinks, so
+// that a pass writes into storage the earlier passes have made.
+template <class T>
+T* Room(std::vector<T>& v, int end, int count)
+{
+    const std::size_t needed = static_cast<std::size_t>(end) + static_cast<std::size_t>(count);
+    if (needed > v.size())
+        v.resize(std::max(2 * v.size(), needed));
+    return v.data() + end;
+}
+
+} // namespace
+
 void CTraversalLevel::Begin(int sectorCount, int portalCount)
 {
     const std::size_t count = sectorCount > 0 ? static_cast<std::size_t>(sectorCount) : 0;
@@ -18,8 +37,8 @@ void CTraversalLevel::Begin(int sectorCount, int portalCount)
         m_pass = 1;
     }
     entries.clear();
-    points.clear();
-    planes.clear();
+    m_pointsEnd = 0;
+    m_planesEnd = 0;
     m_ready.clear();
     m_waiting.clear();
     m_readyHead = 0;
@@ -48,19 +67,49 @@ int CTraversalLevel::AddEntry(const CDeliveredView& view)
 void CTraversalLevel::ReplaceEntryWindow(int e, const CVector* screen, int count)
 {
     CTraversalEntry& entry = entries[static_cast<std::size_t>(e)];
-    entry.firstPoint = static_cast<int>(points.size());
-    entry.pointCount = count;
+    CPackedVector* out = Room(points, m_pointsEnd, count);
     for (int i = 0; i < count; ++i)
-        points.push_back(CPackedVector::Pack(screen[i]));
+        out[i] = CPackedVector::Pack(screen[i]);
+    entry.firstPoint = m_pointsEnd;
+    entry.pointCount = count;
+    m_pointsEnd += count;
 }
 
 void CTraversalLevel::ReplaceEntryPlanes(int e, const CVector* planes, int count)
 {
     CTraversalEntry& entry = entries[static_cast<std::size_t>(e)];
-    entry.firstPlane = static_cast<int>(this->planes.size());
-    entry.planeCount = count;
+    CPackedVector* out = Room(this->planes, m_planesEnd, count);
     for (int i = 0; i < count; ++i)
-        this->planes.push_back(CPackedVector::Pack(planes[i]));
+        out[i] = CPackedVector::Pack(planes[i]);
+    entry.firstPlane = m_planesEnd;
+    entry.planeCount = count;
+    m_planesEnd += count;
+}
+
+bool CTraversalLevel::JoinEntryWindow(int e, const CWindowEdges& view)
+{
+    CTraversalEntry& entry = entries[static_cast<std::size_t>(e)];
+    // The union is written after the entry's own window, which it is read from.
+    const int most = entry.pointCount + view.count;
+    CPackedVector* outPoints = Room(points, m_pointsEnd, most);
+    CPackedVector* outPlanes = Room(planes, m_planesEnd, most);
+    int count = 0;
+    const bool joined = JoinAlongSharedEdge(points.data() + entry.firstPoint, planes.data() + entry.firstPlane,
+                                            entry.pointCount, view.points, view.planes, view.count,
+                                            [&](const auto& corner, const auto& plane) {
+                                                outPoints[count] = AsPacked(corner);
+                                                outPlanes[count] = AsPacked(plane);
+                                                ++count;
+                                            });
+    if (!joined)
+        return false;
+    entry.firstPoint = m_pointsEnd;
+    entry.firstPlane = m_planesEnd;
+    entry.pointCount = count;
+    entry.planeCount = count;
+    m_pointsEnd += count;
+    m_planesEnd += count;
+    return true;
 }
 
 void CTraversalLevel::Ready(int s)

@@ -76,6 +76,8 @@ public:
     CVector mergeBPlanes[kMaxClipPoints];
 
     std::vector<CTraversalEntry> entries;
+    // The entries' screen windows and planes; a pass uses them from the start, and the
+    // storage stays for the next pass.
     std::vector<CPackedVector> points;
     std::vector<CPackedVector> planes;
     // The pass's own view volume.
@@ -114,6 +116,10 @@ public:
     void ReplaceEntryWindow(int e, const CVector* screen, int count);
     // Replaces the planes of entry e.
     void ReplaceEntryPlanes(int e, const CVector* planes, int count);
+    // When entry e's window and view share an edge and their union is convex there,
+    // replaces e's window and planes with the union, as JoinAlongSharedEdge makes it, and
+    // returns true; false otherwise, e unchanged.
+    bool JoinEntryWindow(int e, const CWindowEdges& view);
 
     // A sector all of whose senders have been walked; walked first.
     void Ready(int s);
@@ -133,6 +139,8 @@ private:
     std::vector<PortalSide> m_sides;
     std::vector<int> m_ready;
     std::vector<int> m_waiting;
+    int m_pointsEnd = 0;  // points and planes in use by this pass
+    int m_planesEnd = 0;
     std::size_t m_readyHead = 0;
     std::size_t m_waitingHead = 0;
     unsigned int m_pass = 0;

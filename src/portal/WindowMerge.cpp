@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "portal/PolygonClipping.h"
+#include "portal/WindowJoin.h"
 
 namespace {
 
@@ -24,10 +25,6 @@ constexpr float kSamePlaneAngle = 1e-3f;
 // within this fraction of the edge's length of it, plus the rounding of their coordinates.
 constexpr float kEdgePlaneFit = 1e-3f;
 constexpr float kEdgePlaneRounding = 1e-5f;
-// Two windows joined along an edge they share turn inwards at its ends when the corner
-// after each lies inside the plane of the edge before by this fraction of their lengths;
-// a corner straighter than that is left to the hull, which drops it.
-constexpr float kJoinFraction = 1e-5f;
 
 struct Point2 {
     double u, v;
@@ -235,75 +232,6 @@ int EdgePlaneOf(const CVector* const* planes, const CVector* const* points, int 
     return best;
 }
 
-bool SamePoint(const CVector& p, const CVector& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }
-
-// True when point p lies inside the plane through the origin with normal m by more than
-// kJoinFraction of their lengths.
-bool WellInside(const CVector& p, const CVector& m)
-{
-    const float d = p.Dot(m);
-    return d > 0.0f && d * d > kJoinFraction * kJoinFraction * p.LengthSquared() * m.LengthSquared();
-}
-
-// Two windows that share an edge, corner for corner, on either side of it: their union is
-// the outline of the two joined along it, convex when it turns inwards, clearly, at both
-// ends of the edge (each window is convex). Then writes it, each edge with the plane of the window edge it is,
-// and returns true; false otherwise (nothing written).
-bool JoinAlongSharedEdge(const CWindowEdges& a, const CWindowEdges& b, CVector* out, CVector* outPlanes,
-                         int& outCount)
-{
-    const int n = a.count, m = b.count;
-    const int count = n + m - 2;
-    if (count > kMaxClipPoints)
-        return false;
-    // a's edge from corner i to the next is b's from corner k to its neighbour the other
-    // side of step.
-    int i = 0, k = -1, step = 0;
-    for (; i < n && step == 0; ++i) {
-        const CVector& p = a.points[i];
-        const CVector& q = a.points[i + 1 < n ? i + 1 : 0];
-        for (k = 0; k < m && step == 0; ++k) {
-            if (b.points[k].x != p.x || !SamePoint(b.points[k], p))
-                continue;
-            if (SamePoint(b.points[k > 0 ? k - 1 : m - 1], q))
-                step = 1;
-            else if (SamePoint(b.points[k + 1 < m ? k + 1 : 0], q))
-                step = -1;
-        }
-    }
-    if (step == 0)
-        return false;
-    --i;
-    --k;
-    // All of a from the edge's end round to its start, then b's corners off the edge,
-    // going away from it; the edge from each corner to the next with its plane.
-    const CVector* corner[kMaxClipPoints];
-    const CVector* plane[kMaxClipPoints];
-    int t = 0;
-    for (int r = 0; r < n; ++r, ++t) {
-        const int c = i + 1 + r < n ? i + 1 + r : i + 1 + r - n;
-        corner[t] = &a.points[c];
-        plane[t] = &a.planes[c];
-    }
-    for (int r = 0, c = k; r < m - 1; ++r) {
-        plane[t - 1] = &b.planes[step > 0 ? c : (c > 0 ? c - 1 : m - 1)];
-        c = step > 0 ? (c + 1 < m ? c + 1 : 0) : (c > 0 ? c - 1 : m - 1);
-        if (r + 1 < m - 1)
-            corner[t++] = &b.points[c];
-    }
-    // b lies beyond the edge, seen from a. At the edge's start the outline leaves a's edge
-    // into it for b; at its end, b's edge into it for a.
-    if (!WellInside(*corner[n], a.planes[i].Scale(-1.0f)) || !WellInside(*corner[n], *plane[n - 2]) ||
-        !WellInside(*corner[1], *plane[count - 1]))
-        return false;
-    for (t = 0; t < count; ++t) {
-        out[t] = *corner[t];
-        outPlanes[t] = *plane[t];
-    }
-    outCount = count;
-    return true;
-}
-
 // True when unit normal a leans less than kSamePlaneAngle from one of the unit normals
 // planes.
 bool HasSamePlane(const CVector& a, const CVector* planes, int count)
@@ -365,8 +293,16 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     const int count = aCount + bCount;
     if (aCount < 3 || bCount < 3 || aCount > kMaxClipPoints || bCount > kMaxClipPoints)
         return false;
-    if (JoinAlongSharedEdge(a, b, out, outPlanes, outCount))
+    int joined = 0;
+    if (JoinAlongSharedEdge(a.points, a.planes, aCount, b.points, b.planes, bCount,
+                            [&](const CVector& corner, const CVector& plane) {
+                                out[joined] = corner;
+                                outPlanes[joined] = plane;
+                                ++joined;
+                            })) {
+        outCount = joined;
         return true;
+    }
     Point2 all[2 * kMaxClipPoints], sorted[2 * kMaxClipPoints], hull[4 * kMaxClipPoints];
     const CVector* points[2 * kMaxClipPoints];
     const CVector* planes[2 * kMaxClipPoints];
@@ -435,11 +371,11 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     return true;
 }
 
-int VolumeOfEdgePlanes(const CVector* edgePlanes, int count, CVector* planes)
+int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes)
 {
     int planeCount = 0;
     for (int i = 0; i < count; ++i) {
-        CVector n = edgePlanes[i];
+        CVector n = edgePlanes[i].Unpack();
         if (!n.Normalize() || HasSamePlane(n, planes, planeCount))
             continue;
         planes[planeCount++] = n;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vector.h"
+#include "portal/PackedVector.h"
 #include "portal/PolygonClipping.h"
 
 // Window polygons: convex, planar, at most kMaxClipPoints points, in the plane of the
@@ -49,4 +50,4 @@ float LargestCoordinate(const CVector* points, int count);
 // The view volume of a window from its edge planes: each normalised, leaving out a plane
 // almost the same as one already written (a corner straight but for rounding); returns
 // their count. Leaving a plane out only widens the volume.
-int VolumeOfEdgePlanes(const CVector* edgePlanes, int count, CVector* planes);
+int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes);
