@@ -168,9 +168,8 @@ const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const
     outCount = 0;
     if (inCount < 1 || inCount > kMaxClipPoints)
         return nullptr;
+    // The input's labels, set when a step first cuts it.
     int inLabels[kMaxClipPoints];
-    for (int i = 0; i < inCount; ++i)
-        inLabels[i] = i;
     // A step that keeps every point leaves the polygon, and its points' offsets from the
     // eye, where they are.
     const CVector* source = in;
@@ -182,6 +181,9 @@ const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const
     for (int i = 0; i < planeCount; ++i) {
         if (offsets.Distances(count, planes[i], d))
             continue;
+        if (source == in)
+            for (int k = 0; k < inCount; ++k)
+                inLabels[k] = k;
         CVector* target = source == out ? scratch : out;
         int* targetLabels = source == out ? scratchLabels : outLabels;
         int clipped = 0;
@@ -196,8 +198,6 @@ const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const
         CopyPoints(source, count, out);
         CopyPoints(sourceLabels, count, outLabels);
         source = out;
-    } else if (source == in) {
-        CopyPoints(inLabels, count, outLabels);
     }
     outCount = count;
     return source;

@@ -85,11 +85,11 @@ bool HasCornerInside(const CVector* corners, int cornerCount, const CVector& eye
 
 // The window seen from eye on the screen across unit axis: each point's direction from
 // the eye scaled to unit length along the axis. scale is the size of coordinates whose
-// rounding the screen points carry. False when a point lies too near the plane through the
+// rounding the screen points carry, eyeSize the eye's largest coordinate. False when a point lies too near the plane through the
 // eye across the axis, or behind it.
-bool ToScreen(const CVector* window, int count, const CVector& eye, const CVector& axis, CVector* screen, float& scale)
+bool ToScreen(const CVector* window, int count, const CVector& eye, float eyeSize, const CVector& axis,
+              CVector* screen, float& scale)
 {
-    const float eyeSize = LargestCoordinate(&eye, 1);
     scale = 0.0f;
     for (int i = 0; i < count; ++i) {
         const CVector g = window[i].Subtract(eye);
@@ -114,6 +114,7 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
     level.rootPlanes.clear();
     for (const CVectorNode* m = root.planes.head.next; m != &root.planes.tail; m = m->next)
         level.rootPlanes.push_back(m->value);
+    level.eyeSize = LargestCoordinate(&root.eye, 1);
     level.screenAxis = root.direction;
     level.hasScreen = level.screenAxis.Normalize();
     if (level.hasScreen)
@@ -240,14 +241,14 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
         // walked on its own with the volume through the portal.
         CDeliveredView view{sector, window, windowCount, level.screen, 0.0f, planes, 0, false};
         view.solitary = !clipped || eyeSide == 0.0f || !level.hasScreen ||
-                        !ToScreen(window, windowCount, eye, level.screenAxis, level.screen, view.scale);
+                        !ToScreen(window, windowCount, eye, level.eyeSize, level.screenAxis, level.screen, view.scale);
         if (view.solitary) {
             view.planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
                                                 clipped ? windowCount : 0, next == portal.backSector, planes);
         } else {
             view.planeCount = windowCount;
-            WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount, level.windowLabels, windowCount,
-                             planes);
+            WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount,
+                             window == corners ? nullptr : level.windowLabels, windowCount, planes);
         }
         Deliver(level, next, view, eye);
     }

@@ -87,6 +87,8 @@ public:
     bool hasScreen = false;
     CVector screenAxis{0, 0, 1};
     CPlaneAxes screenAxes;
+    // The largest coordinate of the pass's eye.
+    float eyeSize = 0.0f;
 
     // Starts a pass over a map of sectorCount sectors and portalCount portals: every
     // sector untouched, no entries, no portal side known.

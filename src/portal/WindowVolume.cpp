@@ -65,7 +65,7 @@ void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corner
     const int cornerCount = portal.cornerCount;
     const bool front = eyeSide > 0.0f;
     for (int i = 0; i < windowCount; ++i) {
-        const int label = labels[i];
+        const int label = labels != nullptr ? labels[i] : i;
         if (label < 0) {
             const int j = -1 - label;
             out[i] = j < planeCount ? planes[j] : CVector(0, 0, 0);

@@ -21,7 +21,8 @@ int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corner
 
 // The planes of a window's edges, the window clipped from portal (corners its corner
 // positions, eyeSide = (eye - corner 0) . its normal, not 0) by planeCount planes through
-// eye, labels its edge labels as ClipLabelledPolygonToPlanes gives them. Writes into
+// eye, labels its edge labels as ClipLabelledPolygonToPlanes gives them, null for a window
+// that is the whole portal (each edge the portal's edge of its index). Writes into
 // out[i], not normalised and pointing inwards, the plane of the edge from window point i
 // to the next: the plane itself for an edge along one of planes, the plane through eye and
 // the portal edge otherwise. Each window edge lies in its plane exactly, however short it
