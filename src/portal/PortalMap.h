@@ -108,6 +108,8 @@ private:
     // Sets sector up for the pass the first time it is met: the neighbours it can be seen
     // through.
     void TouchSector(CTraversalLevel& level, int sector, const CVector& eye) const;
+    // The first time: how many neighbours can send sector a view.
+    void CountSenders(CTraversalLevel& level, int sector, const CVector& eye) const;
     // After sector's first walk: the neighbours it looks into have one sender less.
     void ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const;
 

@@ -105,6 +105,12 @@ bool ToScreen(const CVector* window, int count, const CVector& eye, float eyeSiz
 
 } // namespace
 
+inline void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CVector& eye) const
+{
+    if (level.Touch(sector))
+        CountSenders(level, sector, eye);
+}
+
 void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start,
                           bool backToFront, CIndexNode* head)
 {
@@ -342,10 +348,8 @@ bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, const CVector
     return false;
 }
 
-void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CVector& eye) const
+void CPortalMap::CountSenders(CTraversalLevel& level, int sector, const CVector& eye) const
 {
-    if (!level.Touch(sector))
-        return;
     int senders = 0;
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {

@@ -9,11 +9,17 @@ namespace {
 // Room for count elements of v from end on: v grows geometrically and never shrinks, so
 // that a pass writes into storage the earlier passes have made.
 template <class T>
+__attribute__((noinline)) void Grow(std::vector<T>& v, std::size_t needed)
+{
+    v.resize(std::max(2 * v.size(), needed));
+}
+
+template <class T>
 T* Room(std::vector<T>& v, int end, int count)
 {
     const std::size_t needed = static_cast<std::size_t>(end) + static_cast<std::size_t>(count);
     if (needed > v.size())
-        v.resize(std::max(2 * v.size(), needed));
+        Grow(v, needed);
     return v.data() + end;
 }
 
@@ -43,15 +49,6 @@ void CTraversalLevel::Begin(int sectorCount, int portalCount)
     m_waiting.clear();
     m_readyHead = 0;
     m_waitingHead = 0;
-}
-
-bool CTraversalLevel::Touch(int s)
-{
-    SectorState& state = State(s);
-    if (state.pass == m_pass)
-        return false;
-    state = SectorState{m_pass, nullptr, -1, -1, 0, false, false, false, false};
-    return true;
 }
 
 int CTraversalLevel::AddEntry(const CDeliveredView& view)

@@ -108,7 +108,14 @@ public:
         return side.value;
     }
     // True the first time s is touched in this pass, when its state has just been reset.
-    bool Touch(int s);
+    bool Touch(int s)
+    {
+        SectorState& state = State(s);
+        if (state.pass == m_pass)
+            return false;
+        state = SectorState{m_pass, nullptr, -1, -1, 0, false, false, false, false};
+        return true;
+    }
     SectorState& State(int s) { return m_sectors[static_cast<std::size_t>(s)]; }
 
     // Appends an entry for view (its screen window or its planes copied) and returns its

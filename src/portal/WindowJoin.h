@@ -49,23 +49,25 @@ bool JoinAlongSharedEdge(const A* aPoints, const A* aPlanes, int n, const B* bPo
         return false;
     // a's edge from corner i to the next is b's from corner k to its neighbour the other
     // side of step.
-    int i = 0, k = -1, step = 0;
-    for (; i < n && step == 0; ++i) {
-        const A& p = aPoints[i];
-        const A& q = aPoints[i + 1 < n ? i + 1 : 0];
-        for (k = 0; k < m && step == 0; ++k) {
-            if (bPoints[k].x != p.x || !SamePoint(bPoints[k], p))
-                continue;
-            if (SamePoint(bPoints[k > 0 ? k - 1 : m - 1], q))
-                step = 1;
-            else if (SamePoint(bPoints[k + 1 < m ? k + 1 : 0], q))
-                step = -1;
+    int i = 0, k = 0, step = 0;
+    const auto findShared = [&]() {
+        for (i = 0; i < n; ++i) {
+            const A& p = aPoints[i];
+            for (k = 0; k < m; ++k) {
+                if (bPoints[k].x != p.x || !SamePoint(bPoints[k], p))
+                    continue;
+                const A& q = aPoints[i + 1 < n ? i + 1 : 0];
+                step = SamePoint(bPoints[k > 0 ? k - 1 : m - 1], q) ? 1
+                       : SamePoint(bPoints[k + 1 < m ? k + 1 : 0], q) ? -1
+                                                                       : 0;
+                if (step != 0)
+                    return true;
+            }
         }
-    }
-    if (step == 0)
         return false;
-    --i;
-    --k;
+    };
+    if (!findShared())
+        return false;
     const auto aNext = [n](int c) { return c + 1 < n ? c + 1 : 0; };
     // b's corners going away from the shared edge, and the plane of b's edge from c on.
     const auto bNext = [m, step](int c) { return step > 0 ? (c + 1 < m ? c + 1 : 0) : (c > 0 ? c - 1 : m - 1); };

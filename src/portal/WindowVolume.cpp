@@ -64,16 +64,25 @@ void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corner
 {
     const int cornerCount = portal.cornerCount;
     const bool front = eyeSide > 0.0f;
+    // The plane through the eye and the portal edge from corner a to the next.
+    const auto portalEdge = [&](int a) {
+        const CVector& start = corners[a < cornerCount ? a : 0];
+        const CVector& end = corners[a + 1 < cornerCount ? a + 1 : 0];
+        const CVector edge = end.Subtract(start);
+        return front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+    };
+    if (labels == nullptr) {
+        for (int i = 0; i < windowCount; ++i)
+            out[i] = portalEdge(i);
+        return;
+    }
     for (int i = 0; i < windowCount; ++i) {
-        const int label = labels != nullptr ? labels[i] : i;
+        const int label = labels[i];
         if (label < 0) {
             const int j = -1 - label;
             out[i] = j < planeCount ? planes[j] : CVector(0, 0, 0);
         } else {
-            const CVector& start = corners[label < cornerCount ? label : 0];
-            const CVector& end = corners[label + 1 < cornerCount ? label + 1 : 0];
-            const CVector edge = end.Subtract(start);
-            out[i] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+            out[i] = portalEdge(label);
         }
     }
 }
