@@ -19,9 +19,9 @@ bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCo
 // edge from point i to the next, k >= 0 when it runs along the input edge from in[k] to
 // in[k + 1] (the last closing the polygon), -1 - j when it runs along plane j. Returns the
 // clipped polygon, outCount points: in itself, outLabels not written, when every plane
-// keeps every point (each edge k is then in's edge k), else out. scratch (with scratchLabels) is a second buffer of kMaxClipPoints points the steps
-// alternate with. Returns null (outCount 0) when a step fails or inCount is not in
-// 1 .. kMaxClipPoints.
+// keeps every point (each edge k is then in's edge k), else out. scratch (with
+// scratchLabels) is a second buffer of kMaxClipPoints points the steps alternate with.
+// Returns null (outCount 0) when a step fails or inCount is not in 1 .. kMaxClipPoints.
 const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const CVector& eye, const CVector* planes,
                                            int planeCount, CVector* out, CVector* scratch, int* outLabels,
                                            int* scratchLabels, int& outCount);

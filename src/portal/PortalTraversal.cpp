@@ -85,8 +85,8 @@ bool HasCornerInside(const CVector* corners, int cornerCount, const CVector& eye
 
 // The window seen from eye on the screen across unit axis: each point's direction from
 // the eye scaled to unit length along the axis. scale is the size of coordinates whose
-// rounding the screen points carry, eyeSize the eye's largest coordinate. False when a point lies too near the plane through the
-// eye across the axis, or behind it.
+// rounding the screen points carry; eyeSize is the eye's largest coordinate. False when a
+// point lies too near the plane through the eye across the axis, or behind it.
 bool ToScreen(const CVector* window, int count, const CVector& eye, float eyeSize, const CVector& axis,
               CVector* screen, float& scale)
 {
