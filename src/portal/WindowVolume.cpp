@@ -24,6 +24,13 @@ bool TouchesWindow(const CVector& eye, const CVector& m, const CVector* window, 
     return false;
 }
 
+// The plane through eye and a portal edge ending at end, pointing inwards for an eye on
+// the front of the portal (front) or its back.
+inline CVector EdgePlane(const CVector& end, const CVector& edge, const CVector& eye, bool front)
+{
+    return front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+}
+
 } // namespace
 
 int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
@@ -53,7 +60,7 @@ int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corner
         const CVector& end = corners[j];
         const CVector edge = end.Subtract(corners[start]);
         if (PlaneTests::EdgeReachesInside(volume, eye, corners[start], corners[start].Subtract(eye), edge))
-            out[count++] = front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+            out[count++] = EdgePlane(end, edge, eye, front);
         start = j;
     }
     return count;
@@ -68,8 +75,7 @@ void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corner
     const auto portalEdge = [&](int a) {
         const CVector& start = corners[a < cornerCount ? a : 0];
         const CVector& end = corners[a + 1 < cornerCount ? a + 1 : 0];
-        const CVector edge = end.Subtract(start);
-        return front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+        return EdgePlane(end, end.Subtract(start), eye, front);
     };
     if (labels == nullptr) {
         for (int i = 0; i < windowCount; ++i)
