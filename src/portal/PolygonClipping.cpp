@@ -82,9 +82,27 @@ public:
             outside |= ~(distance >= tolerance);
             __builtin_memcpy(d + b, &distance, sizeof distance);
         }
-        unsigned long long halves[2];
-        __builtin_memcpy(halves, &outside, sizeof halves);
-        return (halves[0] | halves[1]) == 0;
+        return None(outside);
+    }
+    // True when every point is inside every one of planes, the distances summed as
+    // Distances sums them.
+    bool InsideAll(int count, const CVector* planes, int planeCount) const
+    {
+        const Block tolerance = {kInsideTolerance, kInsideTolerance, kInsideTolerance, kInsideTolerance};
+        BlockMask inside = {-1, -1, -1, -1};
+        for (int b = 0; b < count; b += kBlock) {
+            const Block x = Load(m_x + b);
+            const Block y = Load(m_y + b);
+            const Block z = Load(m_z + b);
+            for (int i = 0; i < planeCount; ++i) {
+                const CVector& m = planes[i];
+                const Block mx = {m.x, m.x, m.x, m.x};
+                const Block my = {m.y, m.y, m.y, m.y};
+                const Block mz = {m.z, m.z, m.z, m.z};
+                inside &= (mz * z + my * y) + mx * x >= tolerance;
+            }
+        }
+        return None(~inside);
     }
 
 private:
@@ -92,6 +110,12 @@ private:
     typedef float Block __attribute__((vector_size(kBlock * sizeof(float))));
     typedef int BlockMask __attribute__((vector_size(kBlock * sizeof(int))));
 
+    static bool None(const BlockMask& mask)
+    {
+        unsigned long long halves[2];
+        __builtin_memcpy(halves, &mask, sizeof halves);
+        return (halves[0] | halves[1]) == 0;
+    }
     static Block Load(const float* p)
     {
         Block block;
@@ -178,6 +202,11 @@ const CVector* ClipLabelledPolygonToPlanes(const CVector* in, int inCount, const
     COffsets offsets;
     float d[kMaxClipPoints];
     offsets.Set(source, count, eye);
+    // Most polygons lie inside every plane; that is found without a step per plane.
+    if (offsets.InsideAll(count, planes, planeCount)) {
+        outCount = count;
+        return in;
+    }
     for (int i = 0; i < planeCount; ++i) {
         if (offsets.Distances(count, planes[i], d))
             continue;
