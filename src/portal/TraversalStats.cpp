@@ -11,8 +11,8 @@ void CTraversalStats::Reset()
     windowsDropped = 0;
 }
 
-void CTraversalStats::AddWindow(int portal, bool mirror, unsigned int depth, const CVector* corners, int count,
-                                const CVector* mirrorPoints, const CVector* mirrorNormals)
+void CTraversalStats::RecordWindow(int portal, bool mirror, unsigned int depth, const CVector* corners, int count,
+                                   const CVector* mirrorPoints, const CVector* mirrorNormals)
 {
     const int firstPoint = windowCount > 0 ? windows[windowCount - 1].firstPoint + windows[windowCount - 1].pointCount
                                            : 0;

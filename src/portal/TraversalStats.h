@@ -38,7 +38,18 @@ public:
     // Records a window of count points seen at mirror depth depth; mirrorPoints and
     // mirrorNormals hold a point and the normal of the planes of levels 1 .. depth.
     void AddWindow(int portal, bool mirror, unsigned int depth, const CVector* corners, int count,
-                   const CVector* mirrorPoints, const CVector* mirrorNormals);
+                   const CVector* mirrorPoints, const CVector* mirrorNormals)
+    {
+        // Once the storage is full, as on every large map, a window is only counted.
+        if (windowCount >= kMaxWindows)
+            ++windowsDropped;
+        else
+            RecordWindow(portal, mirror, depth, corners, count, mirrorPoints, mirrorNormals);
+    }
     // Notes a walk with a view volume of planeCount planes.
     void AddWalk(int planeCount);
+
+private:
+    void RecordWindow(int portal, bool mirror, unsigned int depth, const CVector* corners, int count,
+                      const CVector* mirrorPoints, const CVector* mirrorNormals);
 };

@@ -247,6 +247,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TwoBoxCase{"PortalOutsideTheView", CVector(0, 0, 1), CVector(1, 0, 0), true, {0}}),
     [](const ::testing::TestParamInfo<TwoBoxCase>& info) { return info.param.name; });
 
+TEST_F(TraversalTest, WindowsBeyondTheStorageAreCountedAsNotKept)
+{
+    // 24 x 24 open cells seen along the diagonal: every cell after the first is seen
+    // through at least one window, more windows than the frame's statistics keep.
+    BuildGridMap(map, 24, 24, 10.0f, 10.0f);
+    RenderFrom(LookingAlongTheDiagonal(CVector(5, 5, 5)));
+    const CTraversalStats& stats = map.GetTraversalStats();
+    EXPECT_EQ(stats.walks, 24 * 24);
+    EXPECT_EQ(stats.windowCount, CTraversalStats::kMaxWindows);
+    EXPECT_GE(stats.windowCount + stats.windowsDropped, stats.walks - 1);
+}
+
 TEST_F(TraversalTest, SectorReachedOnTwoPathsIsDrawnOnce)
 {
     // 2 x 2 cells: from cell 0 looking diagonally, cell 3 is seen through cell 1 and cell 2.
