@@ -238,7 +238,11 @@ bool HasSamePlane(const CVector& a, const CVector* planes, int count)
 {
     for (int i = 0; i < count; ++i) {
         const CVector& b = planes[i];
-        // Unit normals further apart than about 0.045 rad fail the first test.
+        // Unit normals further apart than about 0.045 rad fail the first test. So do those
+        // that differ by more than 0.05 in one coordinate, whose dot product is at most
+        // about 0.99875, rounding included.
+        if (std::fabs(a.x - b.x) > 0.05f || std::fabs(a.y - b.y) > 0.05f)
+            continue;
         if (a.Dot(b) > 0.999f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
             return true;
     }

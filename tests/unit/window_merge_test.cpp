@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "math/Vector.h"
@@ -185,5 +187,65 @@ TEST(WindowMergeTest, WindowsSharingAnEdgeMergeExactlyIntoAConvexUnion)
     }
     EXPECT_GT(convex, 1000) << "pairs whose union is clearly convex";
 }
+
+// A unit normal turned by angle radians about the line through the origin along axis.
+CVector Turned(const CVector& n, const CVector& axis, float angle)
+{
+    CVector k = axis;
+    k.Normalize();
+    // Rodrigues: n cos + (k x n) sin + k (k . n)(1 - cos).
+    return n.Scale(std::cos(angle))
+        .Add(k.Cross(n).Scale(std::sin(angle)))
+        .Add(k.Scale(k.Dot(n) * (1.0f - std::cos(angle))));
+}
+
+struct VolumeCase {
+    const char* name;
+    std::vector<CVector> edgePlanes;
+    std::vector<int> kept;  // the inputs that come out, in order
+};
+
+class VolumeOfEdgePlanesTest : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(VolumeOfEdgePlanesTest, KeepsEachDirectionOnceNormalised)
+{
+    const VolumeCase& c = GetParam();
+    std::vector<CPackedVector> packed;
+    for (const CVector& n : c.edgePlanes)
+        packed.push_back(CPackedVector::Pack(n));
+    std::vector<CVector> planes(c.edgePlanes.size() + 1);
+    const int count = VolumeOfEdgePlanes(packed.data(), int(packed.size()), planes.data());
+    ASSERT_EQ(count, int(c.kept.size()));
+    for (int i = 0; i < count; ++i) {
+        CVector expected = c.edgePlanes[size_t(c.kept[size_t(i)])];
+        expected.Normalize();
+        EXPECT_EQ(planes[size_t(i)].x, expected.x) << i;
+        EXPECT_EQ(planes[size_t(i)].y, expected.y) << i;
+        EXPECT_EQ(planes[size_t(i)].z, expected.z) << i;
+    }
+}
+
+const CVector kSide = [] {
+    CVector n(0.6f, 0.1f, -0.79f);
+    n.Normalize();
+    return n;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VolumeOfEdgePlanesTest,
+    ::testing::Values(
+        VolumeCase{"ScaledCopy", {kSide, kSide.Scale(7.0f)}, {0}},
+        VolumeCase{"TurnedByHalfAThousandthAboutY", {kSide, Turned(kSide, CVector(0, 1, 0), 5e-4f)}, {0}},
+        VolumeCase{"TurnedByHalfAThousandthAboutZ", {kSide, Turned(kSide, CVector(0, 0, 1), 5e-4f)}, {0}},
+        VolumeCase{"TurnedByTwoThousandths", {kSide, Turned(kSide, CVector(0, 1, 0), 2e-3f)}, {0, 1}},
+        VolumeCase{"AlmostTheSameAsAnEarlierPlaneNotTheLast",
+                   {kSide, CVector(-0.7f, 0, -0.7f), CVector(0, 1, 0), Turned(kSide, CVector(1, 1, 0), 3e-4f)},
+                   {0, 1, 2}},
+        VolumeCase{"FarApartInEveryCoordinate",
+                   {CVector(1, 0, 0), CVector(0, 1, 0), CVector(0, 0, 1), CVector(-1, 0, 0), CVector(0, -1, 0)},
+                   {0, 1, 2, 3, 4}},
+        VolumeCase{"ApartOnlyInZ", {CVector(0.05f, 0.05f, 1), CVector(0.05f, 0.05f, -1)}, {0, 1}},
+        VolumeCase{"ZeroLengthLeftOut", {CVector(0, 0, 0), kSide}, {1}}),
+    [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
