@@ -110,6 +110,7 @@ private:
     typedef float Block __attribute__((vector_size(kBlock * sizeof(float))));
     typedef int BlockMask __attribute__((vector_size(kBlock * sizeof(int))));
 
+    // True when no lane of mask is set.
     static bool None(const BlockMask& mask)
     {
         unsigned long long halves[2];
