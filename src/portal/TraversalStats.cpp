@@ -16,7 +16,8 @@ void CTraversalStats::RecordWindow(int portal, bool mirror, unsigned int depth, 
 {
     const int firstPoint = windowCount > 0 ? windows[windowCount - 1].firstPoint + windows[windowCount - 1].pointCount
                                            : 0;
-    if (count < 0 || windowCount >= kMaxWindows || count > kMaxWindowPoints - firstPoint) {
+    // There is room for the window itself (AddWindow); its points may not fit.
+    if (count < 0 || count > kMaxWindowPoints - firstPoint) {
         ++windowsDropped;
         return;
     }

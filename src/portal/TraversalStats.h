@@ -50,6 +50,7 @@ public:
     void AddWalk(int planeCount);
 
 private:
+    // Records the window when its points fit; windowCount is below kMaxWindows.
     void RecordWindow(int portal, bool mirror, unsigned int depth, const CVector* corners, int count,
                       const CVector* mirrorPoints, const CVector* mirrorNormals);
 };
