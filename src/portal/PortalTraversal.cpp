@@ -145,8 +145,7 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
 void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer,
                              bool backToFront)
 {
-    int e = level.State(sector).pending;
-    level.State(sector).pending = -1;
+    int e = level.TakePending(sector);
     const long long budget = static_cast<long long>(kWalksPerSector) * sectorCount;
     CVector* planes = level.walkPlanes;
     while (e != -1) {
@@ -309,9 +308,7 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredVie
         }
     }
     if (!merged) {
-        const int e = level.AddEntry(view);
-        level.entries[static_cast<size_t>(e)].next = level.State(sector).pending;
-        level.State(sector).pending = e;
+        level.AddPending(sector, level.AddEntry(view));
     }
     const CTraversalLevel::SectorState& state = level.State(sector);
     if (state.processed || state.senders <= 0)

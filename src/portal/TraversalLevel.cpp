@@ -43,6 +43,7 @@ void CTraversalLevel::Begin(int sectorCount, int portalCount)
         m_pass = 1;
     }
     entries.clear();
+    m_pendingSectors = 0;
     m_pointsEnd = 0;
     m_planesEnd = 0;
     m_ready.clear();
@@ -136,6 +137,9 @@ int CTraversalLevel::Next()
         if (state.pending != -1)
             return s;
     }
+    // The sectors still waiting in the queue have all been walked since.
+    if (m_pendingSectors == 0)
+        return -1;
     while (m_waitingHead < m_waiting.size()) {
         const int s = m_waiting[m_waitingHead++];
         SectorState& state = State(s);

@@ -130,6 +130,26 @@ public:
     // returns true; false otherwise, e unchanged.
     bool JoinEntryWindow(int e, const CWindowEdges& view);
 
+    // Puts entry e first in the list of views waiting for s.
+    void AddPending(int s, int e)
+    {
+        SectorState& state = State(s);
+        if (state.pending == -1)
+            ++m_pendingSectors;
+        entries[static_cast<std::size_t>(e)].next = state.pending;
+        state.pending = e;
+    }
+    // Hands over the list of views waiting for s: its first entry, -1 for none.
+    int TakePending(int s)
+    {
+        SectorState& state = State(s);
+        const int e = state.pending;
+        if (e != -1)
+            --m_pendingSectors;
+        state.pending = -1;
+        return e;
+    }
+
     // A sector all of whose senders have been walked; walked first.
     void Ready(int s);
     // A sector with views that may still get more; walked when nothing is ready.
@@ -148,7 +168,8 @@ private:
     std::vector<PortalSide> m_sides;
     std::vector<int> m_ready;
     std::vector<int> m_waiting;
-    int m_pointsEnd = 0;  // points and planes in use by this pass
+    int m_pendingSectors = 0;  // sectors with views waiting
+    int m_pointsEnd = 0;       // points and planes in use by this pass
     int m_planesEnd = 0;
     std::size_t m_readyHead = 0;
     std::size_t m_waitingHead = 0;
