@@ -13,8 +13,9 @@ class CVertex;
 
 // A convex cell of a portal map: its polygons (normals pointing inwards), one lightmap
 // slot and one decal set per polygon, and the indices of the portals bounding it.
-// Polygons index the map's vertex array.
-class CSector {
+// Polygons index the map's vertex array. Each starts a cache line, so that the fields a
+// draw reads, the first ones, lie in one line.
+class alignas(64) CSector {
 public:
     int polygonCount = 0;
     CPolygon* polygons = nullptr;          // owned
