@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
 #include "portal/IndexList.h"
@@ -22,20 +24,24 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
 
     DrawObjects(renderer);
 
-    auto eachVisited = [&](auto&& act) {
-        if (backToFront) {
-            for (const CIndexNode* n = visits.tail.prev; n != &visits.head; n = n->prev)
-                act(sectors[n->value]);
-        } else {
-            for (const CIndexNode* n = visits.head.next; n != &visits.tail; n = n->next)
-                act(sectors[n->value]);
-        }
-    };
+    // The visit list in drawing order, read once: both passes below then run down an
+    // array, their loads of sectors independent of each other.
+    std::vector<int>& drawOrder = levels[mirrorDepth].drawOrder;
+    drawOrder.clear();
+    if (backToFront) {
+        for (const CIndexNode* n = visits.tail.prev; n != &visits.head; n = n->prev)
+            drawOrder.push_back(n->value);
+    } else {
+        for (const CIndexNode* n = visits.head.next; n != &visits.tail; n = n->next)
+            drawOrder.push_back(n->value);
+    }
     // The lit lightmaps of all the sectors in one framebuffer bind, then the sectors.
     renderer->BeginLightPreparation();
-    eachVisited([&](const CSector& sector) { sector.PrepareLights(vertices, renderer, &lights); });
+    for (const int s : drawOrder)
+        sectors[s].PrepareLights(vertices, renderer, &lights);
     renderer->EndLightPreparation();
-    eachVisited([&](const CSector& sector) { sector.Draw(vertices, renderer, &lights); });
+    for (const int s : drawOrder)
+        sectors[s].Draw(vertices, renderer, &lights);
     visits.Clear();
 }
 

@@ -82,6 +82,8 @@ public:
     std::vector<CPackedVector> planes;
     // The pass's own view volume.
     std::vector<CVector> rootPlanes;
+    // The sectors the pass reached, in the order they are drawn.
+    std::vector<int> drawOrder;
     // The pass's screen: its axis (unit, the view's direction) and coordinates within it;
     // hasScreen false when the view has no direction.
     bool hasScreen = false;
