@@ -307,9 +307,8 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredVie
             merged = true;
         }
     }
-    if (!merged) {
+    if (!merged)
         level.AddPending(sector, level.AddEntry(view));
-    }
     const CTraversalLevel::SectorState& state = level.State(sector);
     if (state.processed || state.senders <= 0)
         level.Ready(sector);
