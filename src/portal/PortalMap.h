@@ -110,6 +110,13 @@ private:
     void TouchSector(CTraversalLevel& level, int sector, const CVector& eye) const;
     // The first time: how many neighbours can send sector a view.
     void CountSenders(CTraversalLevel& level, int sector, const CVector& eye) const;
+    // The sector across link that sector looks into: through an opening facing the eye
+    // from sector; -1 for none.
+    int NeighbourLookedInto(CTraversalLevel& level, int sector, const CPortalLayout::Link& link,
+                            const CVector& eye) const;
+    // Before sector is walked: starts reading the portals of the neighbours it looks into,
+    // which its walk touches first (their links were asked for when sector was touched).
+    void PrefetchAhead(CTraversalLevel& level, int sector, const CVector& eye) const;
     // After sector's first walk: the neighbours it looks into have one sender less.
     void ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const;
 

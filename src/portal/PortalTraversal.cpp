@@ -145,6 +145,7 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
 void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer,
                              bool backToFront)
 {
+    PrefetchAhead(level, sector, root.eye);
     int e = level.TakePending(sector);
     const long long budget = static_cast<long long>(kWalksPerSector) * sectorCount;
     CVector* planes = level.walkPlanes;
@@ -352,23 +353,48 @@ void CPortalMap::CountSenders(CTraversalLevel& level, int sector, const CVector&
         const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
         if (portal.mirror || portal.cornerCount < 1)
             continue;
+        const float eyeSide = level.EyeSide(link->portal, layout, eye);
         // The neighbour sends through a portal it sees facing it, as its walk decides.
-        if (Faces(portal, level.EyeSide(link->portal, layout, eye), link->other))
+        if (Faces(portal, eyeSide, link->other))
             ++senders;
+        else if (Faces(portal, eyeSide, sector) && link->other >= 0 && link->other < sectorCount)
+            __builtin_prefetch(layout.LinksBegin(link->other));  // read by PrefetchAhead
     }
     level.State(sector).senders = senders;
+}
+
+int CPortalMap::NeighbourLookedInto(CTraversalLevel& level, int sector, const CPortalLayout::Link& link,
+                                    const CVector& eye) const
+{
+    const CPortalLayout::Portal& portal = layout.GetPortal(link.portal);
+    const int other = link.other;
+    if (portal.mirror || portal.cornerCount < 1 || other < 0 || other >= sectorCount ||
+        !Faces(portal, level.EyeSide(link.portal, layout, eye), sector))
+        return -1;
+    return other;
+}
+
+void CPortalMap::PrefetchAhead(CTraversalLevel& level, int sector, const CVector& eye) const
+{
+    const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
+    for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
+        const int other = NeighbourLookedInto(level, sector, *link, eye);
+        if (other == -1)
+            continue;
+        const CPortalLayout::Link* otherEnd = layout.LinksEnd(other);
+        for (const CPortalLayout::Link* l = layout.LinksBegin(other); l != otherEnd; ++l) {
+            __builtin_prefetch(&layout.GetPortal(l->portal));
+            level.PrefetchSide(l->portal);
+        }
+    }
 }
 
 void CPortalMap::ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const
 {
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
-        const CPortalLayout::Portal& portal = layout.GetPortal(link->portal);
-        if (portal.mirror || portal.cornerCount < 1)
-            continue;
-        const int other = link->other;
-        if (!Faces(portal, level.EyeSide(link->portal, layout, eye), sector) || other < 0 || other >= sectorCount ||
-            other == sector)
+        const int other = NeighbourLookedInto(level, sector, *link, eye);
+        if (other == -1 || other == sector)
             continue;
         TouchSector(level, other, eye);
         CTraversalLevel::SectorState& state = level.State(other);

@@ -109,6 +109,8 @@ public:
         }
         return side.value;
     }
+    // Starts reading what EyeSide keeps of portal p.
+    void PrefetchSide(int p) const { __builtin_prefetch(&m_sides[static_cast<std::size_t>(p)]); }
     // True the first time s is touched in this pass, when its state has just been reset.
     bool Touch(int s)
     {
