@@ -55,17 +55,20 @@ private:
 // first.
 class COffsets {
 public:
+    // Each block is written whole, so that it is read back straight from the store.
     void Set(const CVector* in, int count, const CVector& eye)
     {
-        for (int i = 0; i < count; ++i) {
-            m_x[i] = in[i].x - eye.x;
-            m_y[i] = in[i].y - eye.y;
-            m_z[i] = in[i].z - eye.z;
-        }
-        for (int i = count; i % kBlock != 0; ++i) {
-            m_x[i] = m_x[0];
-            m_y[i] = m_y[0];
-            m_z[i] = m_z[0];
+        const Block ex = {eye.x, eye.x, eye.x, eye.x};
+        const Block ey = {eye.y, eye.y, eye.y, eye.y};
+        const Block ez = {eye.z, eye.z, eye.z, eye.z};
+        for (int b = 0; b < count; b += kBlock) {
+            const CVector& p0 = in[b];
+            const CVector& p1 = in[b + 1 < count ? b + 1 : 0];
+            const CVector& p2 = in[b + 2 < count ? b + 2 : 0];
+            const CVector& p3 = in[b + 3 < count ? b + 3 : 0];
+            Store(m_x + b, Block{p0.x, p1.x, p2.x, p3.x} - ex);
+            Store(m_y + b, Block{p0.y, p1.y, p2.y, p3.y} - ey);
+            Store(m_z + b, Block{p0.z, p1.z, p2.z, p3.z} - ez);
         }
     }
     // The distance d[i] = (in[i] - eye) . m of each point from the plane, summed as
@@ -117,6 +120,7 @@ private:
         __builtin_memcpy(halves, &mask, sizeof halves);
         return (halves[0] | halves[1]) == 0;
     }
+    static void Store(float* p, const Block& block) { __builtin_memcpy(p, &block, sizeof block); }
     static Block Load(const float* p)
     {
         Block block;
