@@ -114,8 +114,9 @@ private:
     // from sector; -1 for none.
     int NeighbourLookedInto(CTraversalLevel& level, int sector, const CPortalLayout::Link& link,
                             const CVector& eye) const;
-    // Before sector is walked: starts reading the portals of the neighbours it looks into,
-    // which its walk touches first (their links were asked for when sector was touched).
+    // Before sector is walked: starts reading the state and the portals of the neighbours
+    // it looks into, which its walk touches first (their links were asked for when sector
+    // was touched).
     void PrefetchAhead(CTraversalLevel& level, int sector, const CVector& eye) const;
     // After sector's first walk: the neighbours it looks into have one sender less.
     void ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const;

@@ -381,6 +381,7 @@ void CPortalMap::PrefetchAhead(CTraversalLevel& level, int sector, const CVector
         const int other = NeighbourLookedInto(level, sector, *link, eye);
         if (other == -1)
             continue;
+        __builtin_prefetch(&level.State(other));
         const CPortalLayout::Link* otherEnd = layout.LinksEnd(other);
         for (const CPortalLayout::Link* l = layout.LinksBegin(other); l != otherEnd; ++l) {
             __builtin_prefetch(&layout.GetPortal(l->portal));

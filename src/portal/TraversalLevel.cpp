@@ -1,6 +1,7 @@
 #include "portal/TraversalLevel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "portal/WindowJoin.h"
 
@@ -14,13 +15,20 @@ __attribute__((noinline)) void Grow(std::vector<T>& v, std::size_t needed)
     v.resize(std::max(2 * v.size(), needed));
 }
 
+// Storage this far past the room asked for is made ready to be written: a pass writes on
+// through storage that the passes before it have left out of cache.
+constexpr std::size_t kWriteAheadBytes = 512;
+
 template <class T>
 T* Room(std::vector<T>& v, int end, int count)
 {
     const std::size_t needed = static_cast<std::size_t>(end) + static_cast<std::size_t>(count);
     if (needed > v.size())
         Grow(v, needed);
-    return v.data() + end;
+    T* room = v.data() + end;
+    // A prefetch past the storage's end does no harm.
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(room) + kWriteAheadBytes), 1);
+    return room;
 }
 
 } // namespace
