@@ -377,12 +377,19 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
 
 int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes)
 {
+    // Every plane is normalised first, on its own, so that their square roots overlap; then
+    // the ones kept are moved down in order.
+    bool normal[kMaxClipPoints];
+    const int total = count < kMaxClipPoints ? count : kMaxClipPoints;
+    for (int i = 0; i < total; ++i) {
+        planes[i] = edgePlanes[i].Unpack();
+        normal[i] = planes[i].Normalize();
+    }
     int planeCount = 0;
-    for (int i = 0; i < count; ++i) {
-        CVector n = edgePlanes[i].Unpack();
-        if (!n.Normalize() || HasSamePlane(n, planes, planeCount))
+    for (int i = 0; i < total; ++i) {
+        if (!normal[i] || HasSamePlane(planes[i], planes, planeCount))
             continue;
-        planes[planeCount++] = n;
+        planes[planeCount++] = planes[i];
     }
     return planeCount;
 }

@@ -49,5 +49,6 @@ float LargestCoordinate(const CVector* points, int count);
 
 // The view volume of a window from its edge planes: each normalised, leaving out a plane
 // almost the same as one already written (a corner straight but for rounding); returns
-// their count. Leaving a plane out only widens the volume.
+// their count. Leaving a plane out only widens the volume. planes has room for count;
+// at most kMaxClipPoints edge planes are read.
 int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes);
