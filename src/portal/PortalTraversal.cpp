@@ -357,8 +357,10 @@ void CPortalMap::CountSenders(CTraversalLevel& level, int sector, const CVector&
         // The neighbour sends through a portal it sees facing it, as its walk decides.
         if (Faces(portal, eyeSide, link->other))
             ++senders;
+        // Else, when it is NeighbourLookedInto's neighbour (this link's portal already
+        // tested), PrefetchAhead reads its links.
         else if (Faces(portal, eyeSide, sector) && link->other >= 0 && link->other < sectorCount)
-            __builtin_prefetch(layout.LinksBegin(link->other));  // read by PrefetchAhead
+            __builtin_prefetch(layout.LinksBegin(link->other));
     }
     level.State(sector).senders = senders;
 }
