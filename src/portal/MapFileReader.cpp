@@ -34,6 +34,13 @@ bool IsNameCharacter(char c)
            c == '.';
 }
 
+// How far from 1 the squared length of a start axis, and from 0 the cosine between the
+// view and up directions, may be for them to count as unit and square already. Axes the
+// reader made unit and square, and the writer wrote out, are within a few roundings.
+constexpr float kSquareAxesSlack = 1e-6f;
+
+bool IsUnitLength(const CVector& v) { return std::fabs(v.LengthSquared() - 1.0f) <= kSquareAxesSlack; }
+
 } // namespace
 
 // The statement of one line: its words, read front to back, with messages that name
@@ -290,16 +297,22 @@ bool CMapFileReader::ReadStart(Line& line, CMapDescription& out)
         !line.Vector(direction, "view direction", kMaxCoordinate) || !line.Vector(up, "up direction", kMaxCoordinate))
         return false;
     // The camera's axes: axis2 along the view, axis1 the up direction made square to it,
-    // axis0 = axis1 x axis2 (to the left on screen).
+    // axis0 = axis1 x axis2 (to the left on screen). Directions that are unit and square
+    // already are kept as written: normalising again would move their last bits, and a
+    // map read and written out again would drift.
     CVector axis2 = direction;
-    if (!axis2.Normalize()) {
+    if (!IsUnitLength(axis2) && !axis2.Normalize()) {
         line.problem = "the view direction is zero";
         return false;
     }
-    CVector axis1 = up.Subtract(axis2.Scale(up.Dot(axis2)));
-    if (!axis1.Normalize() || axis1.LengthSquared() < 0.5f) {
-        line.problem = "the up direction is zero or along the view direction";
-        return false;
+    const float along = up.Dot(axis2);
+    CVector axis1 = up;
+    if (!IsUnitLength(axis1) || std::fabs(along) > kSquareAxesSlack) {
+        axis1 = up.Subtract(axis2.Scale(along));
+        if (!axis1.Normalize() || axis1.LengthSquared() < 0.5f) {
+            line.problem = "the up direction is zero or along the view direction";
+            return false;
+        }
     }
     out.start.axis0 = axis1.Cross(axis2);
     out.start.axis1 = axis1;

@@ -643,6 +643,39 @@ TEST_F(MapFileTest, WrittenNumbersReadBackToTheSameBits)
     EXPECT_EQ(CMapFileWriter().Write(read, "odd numbers"), text);
 }
 
+struct StartCase {
+    const char* name;
+    const char* line;
+};
+
+class MapFileStartTest : public MapFileTest, public ::testing::WithParamInterface<StartCase> {};
+
+// The reader makes a start's axes unit and square; written out, those axes read back as
+// they were, so a map that is read and written again does not drift.
+TEST_P(MapFileStartTest, AWrittenStartReadsBackToTheSameBits)
+{
+    const std::string text = Edited({{0, GetParam().line}});
+    CMapDescription first;
+    CMapFileReader reader("boxes.txt");
+    ASSERT_TRUE(reader.Read(text.data(), text.size(), first)) << reader.GetError();
+    const std::string written = CMapFileWriter().Write(first, "");
+    CMapDescription again;
+    CMapFileReader rereader("written.txt");
+    ASSERT_TRUE(rereader.Read(written.data(), written.size(), again)) << rereader.GetError();
+    ExpectSame(again.start.axis0, first.start.axis0, "axis 0");
+    ExpectSame(again.start.axis1, first.start.axis1, "axis 1");
+    ExpectSame(again.start.axis2, first.start.axis2, "axis 2");
+    EXPECT_EQ(CMapFileWriter().Write(again, ""), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(MapFiles, MapFileStartTest,
+                         ::testing::Values(StartCase{"AlongZ", "start 7 2 5  0 0 1  0 1 0"},
+                                           StartCase{"Level", "start 7 2 5  .94 0 3  0 1 0"},
+                                           StartCase{"Climbing", "start 7 2 5  1 2 3  0 1 0"},
+                                           StartCase{"RolledUp", "start 7 2 5  0.3 -0.2 1  0.1 1 0.4"},
+                                           StartCase{"NearlyDown", "start 7 2 5  0.001 -1 0.002  1 0 0"}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+
 // Follows the camera and keeps the deepest mirror level a pass marked in the stencil.
 class CMirrorDepthRecorder : public CViewTrackingRenderer {
 public:
