@@ -10,7 +10,7 @@ ifeq ($(DISPLAY),)
 XRUN := xvfb-run -a -s '-screen 0 1280x1024x24'
 endif
 
-.PHONY: run test build deps package bench asan-test fuzz clean
+.PHONY: run test build deps package bench asan-test clean
 
 deps:
 	./scripts/install-deps
