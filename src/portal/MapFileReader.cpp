@@ -41,6 +41,19 @@ constexpr float kSquareAxesSlack = 1e-6f;
 
 bool IsUnitLength(const CVector& v) { return std::fabs(v.LengthSquared() - 1.0f) <= kSquareAxesSlack; }
 
+// The least sine of the angle between the view and up directions: closer, up lies along
+// the view but for rounding, and what is left of it points anywhere.
+constexpr float kMinUpSine = 1e-4f;
+
+// Takes out of v its part along the unit vector axis and scales the rest to unit length;
+// false when less than kMinUpSine of v is left.
+bool MakeSquare(CVector& v, const CVector& axis)
+{
+    const float length2 = v.LengthSquared();
+    v = v.Subtract(axis.Scale(v.Dot(axis)));
+    return v.LengthSquared() >= kMinUpSine * kMinUpSine * length2 && v.Normalize();
+}
+
 } // namespace
 
 // The statement of one line: its words, read front to back, with messages that name
@@ -305,14 +318,13 @@ bool CMapFileReader::ReadStart(Line& line, CMapDescription& out)
         line.problem = "the view direction is zero";
         return false;
     }
-    const float along = up.Dot(axis2);
+    // Made square twice: with up close to the view direction, the first difference keeps
+    // only a few bits, and the second takes out what they left along the view.
     CVector axis1 = up;
-    if (!IsUnitLength(axis1) || std::fabs(along) > kSquareAxesSlack) {
-        axis1 = up.Subtract(axis2.Scale(along));
-        if (!axis1.Normalize() || axis1.LengthSquared() < 0.5f) {
-            line.problem = "the up direction is zero or along the view direction";
-            return false;
-        }
+    if ((!IsUnitLength(axis1) || std::fabs(axis1.Dot(axis2)) > kSquareAxesSlack) &&
+        !(MakeSquare(axis1, axis2) && MakeSquare(axis1, axis2))) {
+        line.problem = "the up direction is zero or along the view direction";
+        return false;
     }
     out.start.axis0 = axis1.Cross(axis2);
     out.start.axis1 = axis1;

@@ -406,6 +406,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"StartLooksNowhere", {{0, "start 7 2 5  0 0 0  0 1 0"}}, "34: the view direction is zero"},
         FaultCase{"StartUpAlongTheView", {{0, "start 7 2 5  0 0 2  0 0 1"}},
                   "34: the up direction is zero or along the view direction"},
+        // Along the view but for rounding, which leaves a sliver pointing anywhere.
+        FaultCase{"StartUpAlongASlantedView", {{0, "start 7 2 5  0.3 0.7 0.1  0.6 1.4 0.2"}},
+                  "34: the up direction is zero or along the view direction"},
+        FaultCase{"StartUpAlongTheDiagonal", {{0, "start 7 2 5  1 1 1  2 2 2"}},
+                  "34: the up direction is zero or along the view direction"},
         FaultCase{"ControlCharacter", {{6, "vertex -30 -10\x01 20"}},
                   "6: vertex y: expected a number, found '-10?'"},
         // Polygons.
@@ -673,7 +678,8 @@ INSTANTIATE_TEST_SUITE_P(MapFiles, MapFileStartTest,
                                            StartCase{"Level", "start 7 2 5  .94 0 3  0 1 0"},
                                            StartCase{"Climbing", "start 7 2 5  1 2 3  0 1 0"},
                                            StartCase{"RolledUp", "start 7 2 5  0.3 -0.2 1  0.1 1 0.4"},
-                                           StartCase{"NearlyDown", "start 7 2 5  0.001 -1 0.002  1 0 0"}),
+                                           StartCase{"NearlyDown", "start 7 2 5  0.001 -1 0.002  1 0 0"},
+                                           StartCase{"UpCloseToTheView", "start 7 2 5  0.94358 480 0.33035043  0 1 0"}),
                          [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
 
 // Follows the camera and keeps the deepest mirror level a pass marked in the stencil.
