@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the map file loader. A rejection must carry a message naming
 // the file and a line and leave the map empty; an accepted map must be whole (every
-// sector closed and convex enough to have its planes, every portal and mirror with a
-// unit normal and its surface) and must read back the same after writing it out.
+// sector of at least 4 polygons of 3 to 64 corners with unit normals, listing only
+// portals that border it; every portal and mirror with a unit normal, and a surface
+// exactly when it is a mirror) and must read back the same after writing it out.
 // Crashes, aborts, hangs and sanitizer reports are the findings.
 #include <cmath>
 #include <cstddef>
