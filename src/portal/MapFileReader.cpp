@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "math/FrameDrift.h"
+
 namespace {
 
 constexpr const char* kHeaderKeyword = "orvane-map";
@@ -34,12 +36,9 @@ bool IsNameCharacter(char c)
            c == '.';
 }
 
-// How far from 1 the squared length of a start axis, and from 0 the cosine between the
-// view and up directions, may be for them to count as unit and square already. Axes the
-// reader made unit and square, and the writer wrote out, are within a few roundings.
-constexpr float kSquareAxesSlack = 1e-6f;
-
-bool IsUnitLength(const CVector& v) { return std::fabs(v.LengthSquared() - 1.0f) <= kSquareAxesSlack; }
+// Start axes within the frames' drift tolerance count as unit and square already: axes
+// the reader made so, and the writer wrote out, are within a few roundings of it.
+bool IsUnitLength(const CVector& v) { return std::fabs(v.LengthSquared() - 1.0f) <= kFrameDriftTolerance; }
 
 // The least sine of the angle between the view and up directions: closer, up lies along
 // the view but for rounding, and what is left of it points anywhere.
@@ -321,7 +320,7 @@ bool CMapFileReader::ReadStart(Line& line, CMapDescription& out)
     // Made square twice: with up close to the view direction, the first difference keeps
     // only a few bits, and the second takes out what they left along the view.
     CVector axis1 = up;
-    if ((!IsUnitLength(axis1) || std::fabs(axis1.Dot(axis2)) > kSquareAxesSlack) &&
+    if ((!IsUnitLength(axis1) || std::fabs(axis1.Dot(axis2)) > kFrameDriftTolerance) &&
         !(MakeSquare(axis1, axis2) && MakeSquare(axis1, axis2))) {
         line.problem = "the up direction is zero or along the view direction";
         return false;
