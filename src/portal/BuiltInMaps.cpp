@@ -1,7 +1,7 @@
 #include "portal/BuiltInMaps.h"
 
-#include "portal/MapBuilder.h"
-#include "portal/MapDescription.h"
+#include "mapfile/MapBuilder.h"
+#include "mapfile/MapDescription.h"
 
 namespace {
 

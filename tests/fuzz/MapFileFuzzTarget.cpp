@@ -11,10 +11,10 @@
 #include <string>
 
 #include "geometry/Polygon.h"
-#include "portal/MapDescription.h"
-#include "portal/MapFileLoader.h"
-#include "portal/MapFileReader.h"
-#include "portal/MapFileWriter.h"
+#include "mapfile/MapDescription.h"
+#include "mapfile/MapFileLoader.h"
+#include "mapfile/MapFileReader.h"
+#include "mapfile/MapFileWriter.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"

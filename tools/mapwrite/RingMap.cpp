@@ -4,7 +4,7 @@
 #include <map>
 #include <tuple>
 
-#include "portal/MapDescription.h"
+#include "mapfile/MapDescription.h"
 
 namespace {
 

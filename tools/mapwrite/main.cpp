@@ -9,11 +9,11 @@
 #include <string>
 
 #include "RingMap.h"
+#include "mapfile/MapDescription.h"
+#include "mapfile/MapFileReader.h"
+#include "mapfile/MapFileWriter.h"
+#include "mapfile/MapGeometryCheck.h"
 #include "portal/BuiltInMaps.h"
-#include "portal/MapDescription.h"
-#include "portal/MapFileReader.h"
-#include "portal/MapFileWriter.h"
-#include "portal/MapGeometryCheck.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "portal/MapDescription.h"
+#include "mapfile/MapDescription.h"
 
 // Reads the text of a portal map file (docs/map-format.md) into a description: the
 // statements, their numbers (C locale, whatever the process locale is), the limits

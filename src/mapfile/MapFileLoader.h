@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/MapDescription.h"
+#include "mapfile/MapDescription.h"
 
 class CPortalMap;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "geometry/Vertex.h"
-#include "portal/MapDescription.h"
+#include "mapfile/MapDescription.h"
 
 // Checks that a description the map file reader accepted is a world the portal engine
 // can draw and query: flat convex polygons of 3 to 64 corners, convex sectors whose

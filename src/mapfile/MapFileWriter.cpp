@@ -1,8 +1,8 @@
-#include "portal/MapFileWriter.h"
+#include "mapfile/MapFileWriter.h"
 
 #include <charconv>
 
-#include "portal/MapDescription.h"
+#include "mapfile/MapDescription.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "portal/MapFileReader.h"
+#include "mapfile/MapFileReader.h"
 
 #include <algorithm>
 #include <charconv>

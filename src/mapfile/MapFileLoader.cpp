@@ -1,13 +1,13 @@
-#include "portal/MapFileLoader.h"
+#include "mapfile/MapFileLoader.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "portal/MapBuilder.h"
-#include "portal/MapFileReader.h"
-#include "portal/MapGeometryCheck.h"
+#include "mapfile/MapBuilder.h"
+#include "mapfile/MapFileReader.h"
+#include "mapfile/MapGeometryCheck.h"
 #include "texture/TextureTable.h"
 
 CMapFileLoader::Result CMapFileLoader::Load(const std::string& path, CPortalMap& map, CMapDescription& description)

@@ -1,4 +1,4 @@
-#include "portal/MapGeometryCheck.h"
+#include "mapfile/MapGeometryCheck.h"
 
 #include <algorithm>
 #include <cmath>

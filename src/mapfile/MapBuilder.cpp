@@ -1,9 +1,9 @@
-#include "portal/MapBuilder.h"
+#include "mapfile/MapBuilder.h"
 
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
-#include "portal/MapDescription.h"
+#include "mapfile/MapDescription.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
