@@ -222,7 +222,10 @@ TEST(CommandLine, BenchmarkPrintsOneRowPerDemo)
         EXPECT_STREQ(size, "64x48");
         EXPECT_EQ(frames, 3);
         EXPECT_GT(fps, 0.0);
-        EXPECT_NEAR(fps * ms, 1000.0, 1000.0 * 0.01);
+        // Both come from one measured time and multiply to 1000 before printing; printed,
+        // each is within half a unit of its last decimal of that value.
+        EXPECT_LE((fps - 0.05) * (ms - 0.0005), 1000.0 + 1e-6) << fps << " fps, " << ms << " ms";
+        EXPECT_GE((fps + 0.05) * (ms + 0.0005), 1000.0 - 1e-6) << fps << " fps, " << ms << " ms";
     }
     const CProgramRun one = CProgramRun::Run(kProgram, {"--benchmark", "decals", "--frames", "2"}, "/");
     EXPECT_EQ(one.exitStatus, 0);
