@@ -1,5 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
+#include "render/RendererCodes.h"
 #include "render/TextureCombine.h"
 #include "texture/Texture.h"
 
@@ -10,7 +11,7 @@ struct BlendedQuadCombine {
     CTextureCombine unit1;  // used only with a second texture
 };
 
-// Mode 0: both textures and the vertex colour multiplied.
+// kQuadModulate: both textures and the vertex colour multiplied.
 constexpr BlendedQuadCombine kModulateTwo = {
     {{GL_MODULATE, {GL_TEXTURE1, GL_TEXTURE, 0}, {GL_SRC_COLOR, GL_SRC_COLOR, 0}},
      {GL_MODULATE, {GL_TEXTURE1, GL_TEXTURE, 0}, {GL_SRC_ALPHA, GL_SRC_ALPHA, 0}}},
@@ -22,7 +23,7 @@ constexpr BlendedQuadCombine kModulateOne = {
      {GL_MODULATE, {GL_TEXTURE, GL_PRIMARY_COLOR, 0}, {GL_SRC_ALPHA, GL_SRC_ALPHA, 0}}},
     {},
 };
-// Mode 1: the alpha shape of the first texture blended toward the second's by the vertex
+// kQuadShape: the alpha shape of the first texture blended toward the second's by the vertex
 // alpha, coloured by the vertex colour.
 constexpr BlendedQuadCombine kShapeTwo = {
     {{GL_REPLACE, {GL_TEXTURE, 0, 0}, {GL_SRC_ALPHA, 0, 0}},
@@ -40,9 +41,9 @@ constexpr BlendedQuadCombine kShapeOne = {
 // functions as they were.
 const BlendedQuadCombine* CombineFor(int mode, bool twoTextures)
 {
-    if (mode == 0)
+    if (mode == kQuadModulate)
         return twoTextures ? &kModulateTwo : &kModulateOne;
-    if (mode == 1)
+    if (mode == kQuadShape)
         return twoTextures ? &kShapeTwo : &kShapeOne;
     return nullptr;
 }

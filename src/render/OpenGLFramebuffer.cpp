@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "render/RendererCodes.h"
 #include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
-constexpr int kTargetApiType = 1;
 // Room for the lit lightmaps of a frame's polygons side by side; the target grows when a
 // larger lightmap is lit, to a power of two on each side that holds it.
 constexpr int kInitialTargetSize = 2048;
@@ -32,7 +32,7 @@ void COpenGLRenderer::CreateFramebuffer() { CreateFramebuffer(kInitialTargetSize
 void COpenGLRenderer::CreateFramebuffer(int width, int height)
 {
     CTexture& target = g_textureTable.lightmapTarget;
-    target.CreateRenderTarget(kTargetApiType, width, height);
+    target.CreateRenderTarget(kApiOpenGL, width, height);
     framebuffer = 0;
     renderbuffer = 0;
     // The entry points exist exactly when the extension string names framebuffer objects.
@@ -88,11 +88,11 @@ void COpenGLRenderer::ResizeLightTarget(int width, int height)
         newHeight = std::max(newHeight, kInitialTargetSize);
     }
     ReleaseFramebuffer();
-    target.ReleaseApiTexture(kTargetApiType);
+    target.ReleaseApiTexture(kApiOpenGL);
     CreateFramebuffer(newWidth, newHeight);
     if (!target.usable) {
         ReleaseFramebuffer();
-        target.ReleaseApiTexture(kTargetApiType);
+        target.ReleaseApiTexture(kApiOpenGL);
         CreateFramebuffer(previousWidth, previousHeight);
     }
 }

@@ -7,6 +7,7 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
+#include "render/RendererCodes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
@@ -16,10 +17,6 @@ constexpr int kPointLight = 1;
 // Falloff discs of the lightmap levels: 10 steps over the light's radius.
 constexpr float kLevelsPerRadius = 10.0f;
 constexpr int kLastLevel = 9;
-// Blend codes: screen-like addition of the spots, then the usual alpha blending.
-constexpr int kSpotBlendMode = 4;
-constexpr int kAlphaBlendMode = 1;
-constexpr int kShapeCombineMode = 1;
 // View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
 constexpr double kTargetFieldOfView = 90.0;
 constexpr double kTargetNear = 0.1;
@@ -195,7 +192,7 @@ void COpenGLRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
     // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
     glTranslatef(1.0f, -1.0f, 0.0f);
     glScalef(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
-    SetBlendMode(kSpotBlendMode);
+    SetBlendMode(kBlendScreen);
     const CLightSpot* spots = lightTargets.Spots(tile);
     for (int i = 0; i < tile.spotCount; ++i) {
         const CLightSpot& spot = spots[i];
@@ -204,10 +201,10 @@ void COpenGLRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
         glScalef(spot.size, spot.size, 1.0f);
         CTexture* second = spot.level < kLastLevel ? g_textureTable.GetLightmapLevel(spot.level + 1) : nullptr;
         DrawBlendedQuad(spot.colour, spot.fraction, g_textureTable.GetLightmapLevel(spot.level), second,
-                        kShapeCombineMode);
+                        kQuadShape);
         glPopMatrix();
     }
-    SetBlendMode(kAlphaBlendMode);
+    SetBlendMode(kBlendAlpha);
 }
 
 void COpenGLRenderer::EndLightTiles(bool clipPlaneWasEnabled)

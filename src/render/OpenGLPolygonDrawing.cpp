@@ -3,13 +3,13 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Mesh.h"
+#include "render/RendererCodes.h"
 #include "render/TextureCombine.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
-constexpr int kAlphaTextureFormat = 3;
 constexpr int kOpaque = 255;
 
 // Unit 0 of a texture with a lightmap: the texture lit by the vertex colour.
@@ -185,7 +185,7 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
 
     if (hasTexture && hasLightmap) {
         BindUnit(0, *polygon.texture, GL_REPEAT);
-        (polygon.texture->format == kAlphaTextureFormat ? kAlphaTextureCombine : kTextureCombine).Apply(glState, 0);
+        (polygon.texture->format == kFormatAlpha ? kAlphaTextureCombine : kTextureCombine).Apply(glState, 0);
         if (BindUnit(1, *lightmap, GL_CLAMP))
             kLightmapCombine.Apply(glState, 1);
         DisableUnit(2);
@@ -208,7 +208,7 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
     // texture on unit 0 changes the vertex alpha (a lightmap on unit 1 passes it on).
     if (opaqueUnblended) {
         const CTexture* unit0 = hasTexture ? polygon.texture : lightmap;
-        const bool opaque = FinalAlpha(polygon, alpha) == kOpaque && !(unit0 && unit0->format == kAlphaTextureFormat);
+        const bool opaque = FinalAlpha(polygon, alpha) == kOpaque && !(unit0 && unit0->format == kFormatAlpha);
         glState.EnableBlend(!opaque);
     }
 

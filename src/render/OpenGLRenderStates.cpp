@@ -1,5 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
+#include "render/RendererCodes.h"
+
 namespace {
 
 constexpr GLuint kStencilMask = 255;
@@ -9,14 +11,15 @@ struct BlendFactors {
     GLenum destination;
 };
 
-// Factors of blend codes 1 to 4; code 0 disables blending.
+// Factors of the blend codes from kBlendAlpha on, in code order; kBlendNone disables blending.
 constexpr BlendFactors kBlendFactors[] = {
     {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
     {GL_SRC_ALPHA, GL_ONE},
     {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
     {GL_ONE_MINUS_DST_COLOR, GL_ONE},
 };
-constexpr unsigned kBlendCodeCount = 1 + sizeof(kBlendFactors) / sizeof(kBlendFactors[0]);
+static_assert(kBlendAlpha + sizeof(kBlendFactors) / sizeof(kBlendFactors[0]) == kBlendModeCount,
+              "a blend code without factors");
 
 void SetEnabled(GLenum capability, bool on)
 {
@@ -96,20 +99,20 @@ void COpenGLRenderer::DisableClipPlane() { glDisable(GL_CLIP_PLANE0); }
 void COpenGLRenderer::SetBlendMode(int code)
 {
     const unsigned index = static_cast<unsigned>(code);
-    if (index >= kBlendCodeCount)
+    if (index >= static_cast<unsigned>(kBlendModeCount))
         return;
-    if (index == 0) {
+    if (index == kBlendNone) {
         glState.SetBlend(false);
         return;
     }
     glState.SetBlend(true);
-    glState.SetBlendFunc(kBlendFactors[index - 1].source, kBlendFactors[index - 1].destination);
+    glState.SetBlendFunc(kBlendFactors[index - kBlendAlpha].source, kBlendFactors[index - kBlendAlpha].destination);
 }
 
 void COpenGLRenderer::SetDepthFunc(int code)
 {
-    if (code == 0)
+    if (code == kDepthLessEqual)
         glState.SetDepthFunc(GL_LEQUAL);
-    else if (code == 1)
+    else if (code == kDepthAlways)
         glState.SetDepthFunc(GL_ALWAYS);
 }

@@ -62,7 +62,7 @@ public:
     // exist), leaving the texture table alone; clears g_renderer when it points here.
     ~COpenGLRenderer() override;
 
-    int GetApiType() override { return 1; }
+    int GetApiType() override { return kApiOpenGL; }
     // Creates the context on window, sets the initial state (depth LEQUAL, culling with
     // clockwise front faces, alpha blending, smooth shading), fetches the extension entry
     // points and creates the framebuffer of the light pass. A null window does nothing; a

@@ -5,6 +5,7 @@
 #include "math/Color.h"
 #include "math/ObjectFrame.h"
 #include "math/Vector.h"
+#include "render/RendererCodes.h"
 
 class CDecalSet;
 class CGlSurface;
@@ -20,8 +21,8 @@ class CRenderer {
 public:
     virtual ~CRenderer() {}
 
-    // 0 = no API; the OpenGL renderer returns 1.
-    virtual int GetApiType() { return 0; }
+    // One of the kApi codes of RendererCodes.h.
+    virtual int GetApiType() { return kApiNone; }
     virtual void Initialize(CGlSurface* /*window*/) {}
     virtual void SetFieldOfView(float /*fov*/) {}
     virtual void SetPerspective(float /*fov*/, float /*zNear*/, float /*zFar*/) {}
@@ -47,7 +48,7 @@ public:
     // Unit world direction of the ray through a view pixel (from the top-left corner).
     virtual CVector ScreenToWorldDirection(int /*x*/, int /*y*/) { return CVector(); }
     virtual void DrawBlendedQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*first*/, CTexture* /*second*/,
-                                 int /*mode*/) {}
+                                 int /*mode: a kQuad code*/) {}
     virtual void DrawQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*texture*/) {}
     virtual void DrawMesh(const CMesh* /*mesh*/, const CColor* /*tint*/, int /*alpha*/) {}
     virtual void DrawPolygons(const CPolygon* /*polygons*/, int /*count*/, const CVertex* /*vertices*/,
@@ -67,7 +68,9 @@ public:
     virtual void EnableCulling(bool /*on*/) {}
     virtual void SetClipPlane(const CVector* /*normal*/, const CVector* /*point*/) {}
     virtual void DisableClipPlane() {}
+    // kBlend codes.
     virtual void SetBlendMode(int /*code*/) {}
+    // kDepth codes.
     virtual void SetDepthFunc(int /*code*/) {}
     // Light passes drawn into the render target (one per lit lightmap drawn into a tile)
     // since the renderer was made; 0 for a renderer without them.
@@ -99,5 +102,5 @@ public:
 // The program's one renderer; set by the dialog's initialisation (or a test).
 extern CRenderer* g_renderer;
 
-// API kind of g_renderer, 0 when there is none.
+// API kind of g_renderer, kApiNone when there is none.
 int CurrentApiType();

@@ -14,15 +14,12 @@
 #include <new>
 
 #include "render/Renderer.h"
+#include "render/RendererCodes.h"
 #include "texture/BmpReader.h"
 #include "texture/TexelSize.h"
 
 namespace {
 
-constexpr int kApiOpenGL = 1;
-constexpr int kApiSecond = 2;
-constexpr int kFormatAlpha = 3;
-constexpr int kSourceBmp = 1;
 // The EXT_bgra source format of dynamic buffers.
 constexpr GLenum kBgra = 0x80E1;
 // A file of the largest accepted size holds about 805 MB of pixels; longer files are

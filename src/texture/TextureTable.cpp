@@ -4,6 +4,7 @@
 
 #include "math/IntrusiveList.h"
 #include "render/Renderer.h"
+#include "render/RendererCodes.h"
 
 // The pool is defined first so that it is constructed before the table and destroyed after it.
 CTextureList g_texturePool;
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int kLightmapLevelCount = 10;
 constexpr int kFirstLightmapLevel = 7;
-constexpr int kSourceBmp = 1;
 
 struct StandardTexture {
     const char* name;
@@ -24,38 +24,38 @@ struct StandardTexture {
 
 // The program's named textures, by index.
 constexpr StandardTexture kStandardTextures[] = {
-    {"vurel1", "vurel1.bmp", 1, 1},
-    {"wall1", "wall1.bmp", 1, 1},
-    {"blood1", "blood1.bmp", 3, 1},
-    {"alienblood1", "alienblood1.bmp", 3, 1},
-    {"explmark1", "explmark1.bmp", 3, 1},
-    {"bullethole1", "bullethole1.bmp", 3, 1},
-    {"crack1", "crack1.bmp", 3, 1},
-    {"lightmap0", "lightmap0.bmp", 3, 0},
-    {"lightmap1", "lightmap1.bmp", 3, 0},
-    {"lightmap2", "lightmap2.bmp", 3, 0},
-    {"lightmap3", "lightmap3.bmp", 3, 0},
-    {"lightmap4", "lightmap4.bmp", 3, 0},
-    {"lightmap5", "lightmap5.bmp", 3, 0},
-    {"lightmap6", "lightmap6.bmp", 3, 0},
-    {"lightmap7", "lightmap7.bmp", 3, 0},
-    {"lightmap8", "lightmap8.bmp", 3, 0},
-    {"lightmap9", "lightmap9.bmp", 3, 0},
-    {"a0", "a0.bmp", 3, 0},
-    {"a1", "a1.bmp", 3, 0},
-    {"a2", "a2.bmp", 3, 0},
-    {"a3", "a3.bmp", 3, 0},
-    {"a4", "a4.bmp", 3, 0},
-    {"a5", "a5.bmp", 3, 0},
-    {"a6", "a6.bmp", 3, 0},
-    {"a7", "a7.bmp", 3, 0},
-    {"a8", "a8.bmp", 3, 0},
-    {"a9", "a9.bmp", 3, 0},
-    {"ground1", "ground1.bmp", 1, 1},
-    {"dirt1", "dirt1.bmp", 1, 1},
-    {"grass1", "grass1.bmp", 1, 1},
-    {"stone", "stone.bmp", 1, 1},
-    {"trface1", "trface1.bmp", 1, 1},
+    {"vurel1", "vurel1.bmp", kFormatColour, 1},
+    {"wall1", "wall1.bmp", kFormatColour, 1},
+    {"blood1", "blood1.bmp", kFormatAlpha, 1},
+    {"alienblood1", "alienblood1.bmp", kFormatAlpha, 1},
+    {"explmark1", "explmark1.bmp", kFormatAlpha, 1},
+    {"bullethole1", "bullethole1.bmp", kFormatAlpha, 1},
+    {"crack1", "crack1.bmp", kFormatAlpha, 1},
+    {"lightmap0", "lightmap0.bmp", kFormatAlpha, 0},
+    {"lightmap1", "lightmap1.bmp", kFormatAlpha, 0},
+    {"lightmap2", "lightmap2.bmp", kFormatAlpha, 0},
+    {"lightmap3", "lightmap3.bmp", kFormatAlpha, 0},
+    {"lightmap4", "lightmap4.bmp", kFormatAlpha, 0},
+    {"lightmap5", "lightmap5.bmp", kFormatAlpha, 0},
+    {"lightmap6", "lightmap6.bmp", kFormatAlpha, 0},
+    {"lightmap7", "lightmap7.bmp", kFormatAlpha, 0},
+    {"lightmap8", "lightmap8.bmp", kFormatAlpha, 0},
+    {"lightmap9", "lightmap9.bmp", kFormatAlpha, 0},
+    {"a0", "a0.bmp", kFormatAlpha, 0},
+    {"a1", "a1.bmp", kFormatAlpha, 0},
+    {"a2", "a2.bmp", kFormatAlpha, 0},
+    {"a3", "a3.bmp", kFormatAlpha, 0},
+    {"a4", "a4.bmp", kFormatAlpha, 0},
+    {"a5", "a5.bmp", kFormatAlpha, 0},
+    {"a6", "a6.bmp", kFormatAlpha, 0},
+    {"a7", "a7.bmp", kFormatAlpha, 0},
+    {"a8", "a8.bmp", kFormatAlpha, 0},
+    {"a9", "a9.bmp", kFormatAlpha, 0},
+    {"ground1", "ground1.bmp", kFormatColour, 1},
+    {"dirt1", "dirt1.bmp", kFormatColour, 1},
+    {"grass1", "grass1.bmp", kFormatColour, 1},
+    {"stone", "stone.bmp", kFormatColour, 1},
+    {"trface1", "trface1.bmp", kFormatColour, 1},
 };
 constexpr int kStandardTextureCount = sizeof kStandardTextures / sizeof kStandardTextures[0];
 

@@ -38,7 +38,7 @@ TEST_P(BlendedQuadTest, CombinesTheTexturesByMode)
     MakeSolidTexture(second, c.secondFormat, CColor(128, 255, 64), 100);
     gl.Renderer().Clear(0);
     gl.SetCamera(IdentityFrameAt(CVector(0.0f, 0.0f, -1.0f)));
-    gl.Renderer().SetBlendMode(0);
+    gl.Renderer().SetBlendMode(kBlendNone);
     gl.Renderer().DrawBlendedQuad(c.colour, c.alpha, c.firstFormat ? &first : nullptr,
                                   c.secondFormat ? &second : nullptr, c.mode);
     const CGlTestContext::Pixel p = gl.ReadPixel(kSize / 2, kSize / 2);
@@ -83,7 +83,7 @@ TEST(BlendedQuadOtherModeTest, OtherModesKeepTheLastCombineFunctions)
     MakeSolidTexture(first, kAlphaFormat, CColor(), 200);
     MakeSolidTexture(second, kAlphaFormat, CColor(), 100);
     gl.SetCamera(IdentityFrameAt(CVector(0.0f, 0.0f, -1.0f)));
-    gl.Renderer().SetBlendMode(0);
+    gl.Renderer().SetBlendMode(kBlendNone);
     const CColor colour(255, 128, 64);
     gl.Renderer().Clear(0);
     gl.Renderer().DrawBlendedQuad(colour, 64, &first, &second, 1);

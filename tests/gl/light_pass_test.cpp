@@ -186,7 +186,7 @@ TEST_F(LightPassTest, LeavesMatricesViewportClipPlaneAndStatesAsBefore)
     const CVector clipPoint(0.0f, 0.0f, 1.0f);
     gl.Renderer().EnableStencil(true);
     gl.Renderer().StencilWrite(3);
-    gl.Renderer().SetBlendMode(2);
+    gl.Renderer().SetBlendMode(kBlendAdd);
     gl.Renderer().PushMatrix();
     gl.Renderer().Translate(0.0f, 0.0f, 0.5f);
     gl.Renderer().SetClipPlane(&clipNormal, &clipPoint);

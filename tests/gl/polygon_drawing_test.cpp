@@ -75,7 +75,7 @@ TEST_F(PolygonDrawingTest, FinalAlphaCombinesPolygonAlphaAndTheArgumentsLowByte)
         uint8_t polygonAlpha;
         uint8_t expected;
     } cases[] = {{255, 64, 64}, {128, 255, 128}, {128, 64, 32}, {0x1FF, 64, 64}, {-1, 200, 200}, {0x100, 255, 0}};
-    gl.Renderer().SetBlendMode(0);
+    gl.Renderer().SetBlendMode(kBlendNone);
     for (const auto& c : cases) {
         gl.Renderer().Clear(0);
         square.polygon.alpha = c.polygonAlpha;

@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, BlendModeTest,
 TEST(RenderStatesTest, BlendModeZeroKeepsTheFactors)
 {
     CGlTestContext gl(4, 4);
-    gl.Renderer().SetBlendMode(2);
-    gl.Renderer().SetBlendMode(0);
+    gl.Renderer().SetBlendMode(kBlendAdd);
+    gl.Renderer().SetBlendMode(kBlendNone);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_EQ(GetInt(GL_BLEND_DST), GL_ONE);
 }
