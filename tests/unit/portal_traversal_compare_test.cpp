@@ -126,4 +126,46 @@ INSTANTIATE_TEST_SUITE_P(Portal, TraversalComparisonTest,
                                            GridCase{"Corridors8", 8, GridOpenings::RowCorridors, 30}),
                          [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.name; });
 
+struct InPlaneCase {
+    const char* name;
+    CVector eye;  // in the plane of a row of inner walls
+    float yaw;
+    bool narrow;
+    int walks;    // one walk per distinct view
+};
+
+class EyeInAWallPlaneTest : public ::testing::TestWithParam<InPlaneCase> {};
+
+// With the eye in the plane of a row of walls the openings of that row face both ways, and
+// their views reach sectors again that an earlier view has already been walked with: such
+// a view is not walked again.
+TEST_P(EyeInAWallPlaneTest, ViewsHeldByAWalkedViewAreNotWalkedAgain)
+{
+    const InPlaneCase& c = GetParam();
+    CPortalMap map;
+    BuildGridMap(map, 4, 4, kCell, kHeight);
+    CMesh nothing;
+    map.avatar.mesh = &nothing;
+    map.prop.mesh = &nothing;
+    const CObjectFrame camera = YawPitchCamera(c.eye, c.yaw, 0.0f);
+    CFrustum frustum;
+    ViewFrustum(frustum, camera, c.narrow);
+    CSectorRecorder recorder(map);
+    map.avatar.frame = camera;
+    map.prop.frame = camera;
+    recorder.ApplyCameraFrame(&camera);
+    map.Render(&recorder, frustum, -1, true);
+    EXPECT_LE(map.GetTraversalStats().walks, c.walks);
+    std::vector<int> drawn = recorder.drawn;
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(std::unique(drawn.begin(), drawn.end()), drawn.end()) << "a sector drawn twice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, EyeInAWallPlaneTest,
+                         ::testing::Values(InPlaneCase{"AcrossTheRows", CVector(10, 5, 5), 45.0f, false, 18},
+                                           InPlaneCase{"AlongTheColumns", CVector(5, 5, 10), 45.0f, false, 18},
+                                           InPlaneCase{"InnerPlaneWide", CVector(20, 5, 5), 30.0f, false, 15},
+                                           InPlaneCase{"InnerPlaneNarrow", CVector(20, 5, 5), 15.0f, true, 14}),
+                         [](const ::testing::TestParamInfo<InPlaneCase>& info) { return info.param.name; });
+
 } // namespace

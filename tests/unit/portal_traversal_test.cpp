@@ -27,8 +27,9 @@ struct Call {
     Kind kind;
     int value;            // sector index, mesh number, on/off, stencil reference or depth-function code
     unsigned depth;
-    CVector normal;       // ClipPlane
-    CVector point;        // ClipPlane
+    CVector normal;       // ClipPlane; Sector: the clip plane it is drawn with, as a world plane
+    CVector point;        // ClipPlane; Sector: as normal
+    bool clipped;         // Sector: drawn with the clip plane on
 };
 
 class CRecordingRenderer : public CViewTrackingRenderer {
@@ -43,9 +44,13 @@ public:
     void DrawPolygons(const CPolygon* polygons, int count, const CVertex*, const CColor*, int, CTexture**,
                       CDecalSet*, bool, CLightList*, CTexture*, const CObjectFrame*) override
     {
-        for (int s = 0; s < m_map.sectorCount; ++s)
-            if (polygons == m_map.GetSector(s)->polygons && count == m_map.GetSector(s)->polygonCount)
-                return Add(Call::Sector, s);
+        for (int s = 0; s < m_map.sectorCount; ++s) {
+            if (polygons == m_map.GetSector(s)->polygons && count == m_map.GetSector(s)->polygonCount) {
+                Add(Call::Sector, s);
+                NoteClipPlane(calls.back());
+                return;
+            }
+        }
         Add(Call::Window, count);
     }
     void DrawMesh(const CMesh* mesh, const CColor*, int) override { Add(Call::Mesh, mesh == meshes[0] ? 0 : 1); }
@@ -63,6 +68,9 @@ public:
         Add(Call::ClipPlane, 0);
         calls.back().normal = *normal;
         calls.back().point = *point;
+        // GL keeps the plane in eye coordinates: as the camera was when it was set.
+        m_clipNormal = ToLocal(GetViewFrame(), *normal, false);
+        m_clipPoint = ToLocal(GetViewFrame(), *point, true);
     }
     void DisableClipPlane() override
     {
@@ -122,7 +130,28 @@ public:
     }
 
 private:
-    void Add(Call::Kind kind, int value) { calls.push_back(Call{kind, value, m_map.mirrorDepth, {}, {}}); }
+    void Add(Call::Kind kind, int value) { calls.push_back(Call{kind, value, m_map.mirrorDepth, {}, {}, false}); }
+    // A sector's call gets the clip plane in force, as a world plane under the present
+    // camera.
+    void NoteClipPlane(Call& call)
+    {
+        call.clipped = clipOn;
+        call.normal = ToWorld(GetViewFrame(), m_clipNormal, false);
+        call.point = ToWorld(GetViewFrame(), m_clipPoint, true);
+    }
+    static CVector ToLocal(const CObjectFrame& frame, const CVector& v, bool point)
+    {
+        const CVector g = point ? v.Subtract(frame.position) : v;
+        return CVector(g.Dot(frame.axis0), g.Dot(frame.axis1), g.Dot(frame.axis2));
+    }
+    static CVector ToWorld(const CObjectFrame& frame, const CVector& v, bool point)
+    {
+        const CVector g = frame.axis0.Scale(v.x).Add(frame.axis1.Scale(v.y)).Add(frame.axis2.Scale(v.z));
+        return point ? g.Add(frame.position) : g;
+    }
+
+    CVector m_clipNormal;
+    CVector m_clipPoint;
 
     const CPortalMap& m_map;
 };
@@ -315,6 +344,32 @@ TEST_F(TraversalTest, FacingMirrorsNestToDepth8AndStop)
     // The deepest reflection was limited to the window stencilled at level 8.
     EXPECT_EQ(recorder.Count(Call::StencilDecrement), int(CPortalMap::kMaxMirrorDepth));
     ExpectStateRestored();
+}
+
+TEST_F(TraversalTest, EachReflectionIsDrawnClippedByItsOwnMirrorsPlane)
+{
+    BuildMirrorBoxMap(map);
+    RenderFrom(LookingAlongZ(CVector(0, 2.5f, 5)));
+    // Level 1 is seen in mirror 0 (z = 10, facing -z), level 2 in mirror 1 (z = 0,
+    // facing +z) within it, and so on, alternating. After a deeper level's pass its
+    // enclosing level goes on drawing, cut by its own plane where the camera is again.
+    int clippedDraws = 0;
+    for (const Call& call : recorder.calls) {
+        if (call.kind != Call::Sector)
+            continue;
+        SCOPED_TRACE("sector drawn at level " + std::to_string(call.depth));
+        if (call.depth == 0) {
+            EXPECT_FALSE(call.clipped);
+            continue;
+        }
+        ASSERT_TRUE(call.clipped);
+        const bool odd = call.depth % 2 == 1;
+        const CVector normal(0, 0, odd ? -1.0f : 1.0f);
+        EXPECT_NEAR(call.normal.Dot(normal), 1.0f, 1e-4f);
+        EXPECT_NEAR(call.point.Subtract(CVector(0, 0, odd ? 10.0f : 0.0f)).Dot(normal), 0.0f, 1e-3f);
+        ++clippedDraws;
+    }
+    EXPECT_EQ(clippedDraws, int(CPortalMap::kMaxMirrorDepth));
 }
 
 struct MirrorPassCase {

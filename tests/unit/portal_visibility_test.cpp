@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/Vertex.h"
@@ -220,6 +222,43 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"InputAboveCapacity", RegularPolygon(65), CVector(0, 0, 1), 0},
         ClipCase{"EmptyInput", {}, CVector(0, 0, 1), 0}),
     [](const ::testing::TestParamInfo<ClipCase>& info) { return info.param.name; });
+
+// A plane that keeps all but one corner of a polygon cuts that corner off, wherever it
+// lies in the polygon: both clippers first test every point at once, and must not take a
+// polygon as inside when only its later points lie outside.
+TEST(PolygonClipping, CutsOffAnyOneCornerOfALongerPolygon)
+{
+    const CVector eye(0, 0, 0);
+    const CVector keepAll(0, 0, 1);
+    for (int n = 3; n <= 9; ++n) {
+        const std::vector<CVector> in = RegularPolygon(n);
+        for (int k = 0; k < n; ++k) {
+            SCOPED_TRACE("corner " + std::to_string(k) + " of " + std::to_string(n));
+            const CVector cut = CornerCutPlane(2.0 * 3.14159265358979 * k / n);
+            CVector out[kMaxClipPoints];
+            int count = 0;
+            ASSERT_TRUE(ClipPolygonToPlane(in.data(), n, out, count, eye, cut));
+            EXPECT_EQ(count, n + 1);
+
+            // The cutting plane after one that keeps everything, as a view volume's list.
+            const CVector planes[] = {keepAll, cut};
+            CVector window[kMaxClipPoints];
+            CVector scratch[kMaxClipPoints];
+            int labels[kMaxClipPoints];
+            int scratchLabels[kMaxClipPoints];
+            int windowCount = 0;
+            const CVector* clipped = ClipLabelledPolygonToPlanes(in.data(), n, eye, planes, 2, window, scratch, labels,
+                                                                 scratchLabels, windowCount);
+            ASSERT_NE(clipped, nullptr);
+            EXPECT_NE(clipped, in.data());
+            ASSERT_EQ(windowCount, n + 1);
+            for (int i = 0; i < windowCount; ++i)
+                EXPECT_GE(clipped[i].Dot(cut), -0.0001f) << "point " << i;
+            // The new edge runs along the cutting plane, the second of the list.
+            EXPECT_EQ(std::count(labels, labels + windowCount, -2), 1);
+        }
+    }
+}
 
 TEST(IsVisible, PortalWhoseClipWouldOverflowTheBuffersIsNotVisible)
 {
