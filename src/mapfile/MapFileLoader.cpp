@@ -1,10 +1,9 @@
 #include "mapfile/MapFileLoader.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <set>
 
+#include "io/RegularFile.h"
 #include "mapfile/MapBuilder.h"
 #include "mapfile/MapFileReader.h"
 #include "mapfile/MapGeometryCheck.h"
@@ -14,26 +13,23 @@ CMapFileLoader::Result CMapFileLoader::Load(const std::string& path, CPortalMap&
 {
     m_error.clear();
     m_warnings.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        if (errno == ENOENT)
-            return Result::Missing;
-        m_error = path + ": cannot open: " + std::strerror(errno);
+    CRegularFile file;
+    switch (file.Read(path.c_str(), CMapFileReader::kMaxFileBytes)) {
+    case CRegularFile::Status::Read:
+        break;
+    case CRegularFile::Status::Missing:
+        return Result::Missing;
+    case CRegularFile::Status::NotRegular:
+        m_error = path + ": not a regular file";
+        return Result::Failed;
+    case CRegularFile::Status::TooLarge:
+        m_error = path + ":1: " + CMapFileReader::TooLargeText();
+        return Result::Failed;
+    case CRegularFile::Status::Failed:
+        m_error = path + ": cannot read: " + std::strerror(file.GetErrno());
         return Result::Failed;
     }
-    // One byte more than the reader takes, so that a longer file is reported as such.
-    std::string text;
-    char buffer[65536];
-    size_t got = 0;
-    while (text.size() <= CMapFileReader::kMaxFileBytes && (got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        text.append(buffer, got);
-    const bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) {
-        m_error = path + ": cannot read the file";
-        return Result::Failed;
-    }
-    return LoadText(path, text.data(), text.size(), map, description);
+    return LoadText(path, reinterpret_cast<const char*>(file.GetBytes()), file.GetSize(), map, description);
 }
 
 CMapFileLoader::Result CMapFileLoader::LoadText(const std::string& name, const char* text, size_t size,

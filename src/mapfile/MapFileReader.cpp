@@ -159,6 +159,11 @@ bool CMapFileReader::Fail(int line, const std::string& what)
     return false;
 }
 
+std::string CMapFileReader::TooLargeText()
+{
+    return "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+}
+
 bool CMapFileReader::Read(const char* text, size_t size, CMapDescription& description)
 {
     m_error.clear();
@@ -166,7 +171,7 @@ bool CMapFileReader::Read(const char* text, size_t size, CMapDescription& descri
     m_polygonTotal = 0;
     m_cornerTotal = 0;
     if (size > kMaxFileBytes)
-        return Fail(1, "the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB");
+        return Fail(1, TooLargeText());
 
     CMapDescription out;
     Line line;

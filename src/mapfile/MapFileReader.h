@@ -38,6 +38,8 @@ public:
     // Parses size bytes of text. True with description replaced on success.
     bool Read(const char* text, size_t size, CMapDescription& description);
     const std::string& GetError() const { return m_error; }
+    // What is wrong with a file longer than kMaxFileBytes.
+    static std::string TooLargeText();
 
 private:
     struct Line;

@@ -3,16 +3,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
 
+#include "io/RegularFile.h"
 #include "render/Renderer.h"
 #include "render/RendererCodes.h"
 #include "texture/BmpReader.h"
@@ -24,7 +20,7 @@ namespace {
 constexpr GLenum kBgra = 0x80E1;
 // A file of the largest accepted size holds about 805 MB of pixels; longer files are
 // refused before anything is read.
-constexpr long kMaxFileBytes = 1L << 30;
+constexpr size_t kMaxFileBytes = size_t(1) << 30;
 // Texel coordinates are clamped to this magnitude before conversion to int, so that
 // huge or NaN spot parameters give an empty range instead of an undefined conversion.
 constexpr float kTexelCoordinateLimit = 1.0e9f;
@@ -32,35 +28,6 @@ constexpr float kTexelCoordinateLimit = 1.0e9f;
 void CopyName(char (&dest)[50], const char* source)
 {
     std::snprintf(dest, sizeof dest, "%s", source ? source : "");
-}
-
-// The whole file in memory; null when it cannot be opened, is not a regular file, or
-// cannot be allocated or read. The file is opened without blocking, so that a FIFO or a
-// device given as a texture name is refused instead of waiting for a writer.
-std::unique_ptr<uint8_t[]> ReadWholeFile(const char* fileName, size_t& length)
-{
-    const int fd = open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return nullptr;
-    std::unique_ptr<uint8_t[]> bytes;
-    struct stat status;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
-        status.st_size <= kMaxFileBytes) {
-        length = static_cast<size_t>(status.st_size);
-        bytes.reset(new (std::nothrow) uint8_t[length]);
-        size_t done = 0;
-        while (bytes && done < length) {
-            const ssize_t count = read(fd, bytes.get() + done, length - done);
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                bytes.reset();  // a read error, or the file shrank after fstat
-            else
-                done += static_cast<size_t>(count);
-        }
-    }
-    close(fd);
-    return bytes;
 }
 
 // Truncation toward zero of a texel coordinate; NaN counts as far below the range.
@@ -105,13 +72,13 @@ bool CTexture::Load()
 {
     if (pixels || source != kSourceBmp)
         return false;
-    size_t length = 0;
-    const std::unique_ptr<uint8_t[]> file = ReadWholeFile(fileName, length);
-    if (!file)
+    CRegularFile file;
+    if (file.Read(fileName, kMaxFileBytes) != CRegularFile::Status::Read)
         return false;
     int w = 0;
     int h = 0;
-    std::unique_ptr<uint8_t[]> texels = CBmpReader(file.get(), length).Decode(format == kFormatAlpha, w, h);
+    std::unique_ptr<uint8_t[]> texels =
+        CBmpReader(file.GetBytes(), file.GetSize()).Decode(format == kFormatAlpha, w, h);
     if (!texels)
         return false;
     pixels = texels.release();

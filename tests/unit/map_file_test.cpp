@@ -2,11 +2,17 @@
 // of a hand-written file gives one message with file, line and what is wrong.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <locale>
 #include <sstream>
@@ -623,6 +629,35 @@ TEST_F(MapFileTest, AMissingFileIsNoFault)
     EXPECT_EQ(loader.Load("no-such-folder/map3.txt", map, description), CMapFileLoader::Result::Missing);
     EXPECT_EQ(loader.GetError(), "");
     EXPECT_EQ(map.sectorCount, 0);
+}
+
+// A map path that is not a regular file: a FIFO without a writer, a folder, a character
+// device. Each is refused at once with its reason; the FIFO does not wait for a writer.
+TEST_F(MapFileTest, SpecialFilesAreRefusedAndNeverBlock)
+{
+    const std::string fifo = "scratch-" + std::to_string(getpid()) + "-fifo.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = "scratch-" + std::to_string(getpid()) + "-folder.txt";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        CPortalMap map;
+        CMapDescription description;
+        CMapFileLoader loader;
+        std::future<CMapFileLoader::Result> load =
+            std::async(std::launch::async, [&] { return loader.Load(path, map, description); });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Give the blocked open its writer so that the thread can end.
+            close(open(path.c_str(), O_WRONLY));
+            load.wait();
+            ADD_FAILURE() << path << ": the load waited for a writer";
+            continue;
+        }
+        EXPECT_EQ(load.get(), CMapFileLoader::Result::Failed) << path;
+        EXPECT_EQ(loader.GetError(), path + ": not a regular file");
+        EXPECT_EQ(map.sectorCount, 0);
+    }
+    unlink(fifo.c_str());
+    rmdir(folder.c_str());
 }
 
 TEST_F(MapFileTest, WrittenNumbersReadBackToTheSameBits)
