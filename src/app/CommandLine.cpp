@@ -1,153 +1,223 @@
 #include "app/CommandLine.h"
 
-#include <cstring>
+#include <getopt.h>
+#include <unistd.h>
 
+#include <vector>
+
+#include "app/CommandLineOption.h"
 #include "app/DemoCatalog.h"
+#include "app/PngWriter.h"
 
 namespace {
 
-// Options that choose what the program does; at most one per command line.
-struct CModeOption {
-    const char* name;
-    CCommandLine::Mode mode;
-};
-constexpr CModeOption kModeOptions[] = {
-    {"--help", CCommandLine::Mode::kHelp},     {"--version", CCommandLine::Mode::kVersion},
-    {"--demo", CCommandLine::Mode::kDialog},   {"--render", CCommandLine::Mode::kRender},
-    {"--benchmark", CCommandLine::Mode::kBenchmark},
-};
+using Option = CCommandLineOption;
 
-// A whole decimal number from 1 to limit, digits only.
-bool ParseCount(const std::string& text, int limit, int& value)
+constexpr int kFirstLongCode = 256;   // getopt_long's code of the table's row i is this + i
+constexpr size_t kHelpColumn = 24;   // where the options' descriptions start in --help
+constexpr size_t kUsageIndent = 9;   // a usage's further lines, under its first option
+constexpr size_t kHelpWidth = 79;
+
+std::string Absolute(const std::string& path, const std::string& folder)
 {
-    if (text.empty() || text.size() > 9)
-        return false;
-    long number = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c - '0');
+    if (path.empty() || path[0] == '/' || path == CPngWriter::kStandardOutput)
+        return path;
+    std::string base = folder;
+    char working[4096];
+    if (base.empty() && getcwd(working, sizeof(working)))
+        base = working;
+    if (base.empty())
+        return path;
+    return base.back() == '/' ? base + path : base + "/" + path;
+}
+
+// The row getopt_long answered with code (a long code or a short letter); nullptr when none.
+const Option* RowOfCode(int code)
+{
+    const std::vector<Option>& table = Option::Table();
+    if (code >= kFirstLongCode && code - kFirstLongCode < static_cast<int>(table.size()))
+        return &table[code - kFirstLongCode];
+    for (const Option& option : table)
+        if (option.letter && option.letter == code)
+            return &option;
+    return nullptr;
+}
+
+// The reason for an argument getopt_long did not know: text is the argument.
+std::string UnknownOption(const char* text, int letter)
+{
+    if (letter)
+        return std::string("unknown option: -") + static_cast<char>(letter);
+    std::string name = text;
+    name = name.substr(0, name.find('='));
+    std::string matches;
+    for (const Option& option : Option::Table())
+        if (name.size() > 2 && option.LongName().compare(0, name.size(), name) == 0)
+            matches += (matches.empty() ? "" : ", ") + option.LongName();
+    if (matches.find(',') != std::string::npos)
+        return "ambiguous option: " + name + " (" + matches + ")";
+    return "unknown option: " + name;
+}
+
+// "--render or --benchmark": the options choosing the runs in runs.
+std::string RunNames(unsigned runs)
+{
+    std::string names;
+    for (const Option& option : Option::Table())
+        if (option.choosesMode && (runs & Option::Runs(option.mode)))
+            names += (names.empty() ? "" : " or ") + option.LongName();
+    return names;
+}
+
+// text broken at spaces into lines of at most kHelpWidth columns (a longer word stays
+// whole): the first line starts with lead and a space, the others with indent spaces.
+std::string Wrapped(const std::string& lead, const std::string& text, size_t indent)
+{
+    std::string result;
+    std::string line = lead;
+    bool fresh = false;   // line holds only the indentation of a further line
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!fresh && line.size() + 1 + word.size() > kHelpWidth) {
+            result += line + "\n";
+            line.assign(indent, ' ');
+            fresh = true;
+        }
+        line += (fresh ? "" : " ") + word;
+        fresh = false;
+        start = end + 1;
     }
-    if (number < 1 || number > limit)
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-bool ParseSize(const std::string& text, int& width, int& height)
-{
-    const std::string::size_type x = text.find('x');
-    return x != std::string::npos && ParseCount(text.substr(0, x), CCommandLine::kMaxEdge, width) &&
-           ParseCount(text.substr(x + 1), CCommandLine::kMaxEdge, height);
-}
-
-bool EndsWith(const std::string& text, const char* suffix)
-{
-    const size_t length = std::strlen(suffix);
-    return text.size() > length && text.compare(text.size() - length, length, suffix) == 0;
+    return result + line + "\n";
 }
 
 }  // namespace
 
-bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error)
+bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error, const std::string& folder)
 {
     *this = CCommandLine();
-    const char* modeOption = nullptr;
-    const char* given[4] = {};   // --map, --frames, --size, --output when given
+    const std::vector<Option>& table = Option::Table();
+    std::vector<option> longOptions;
+    std::string letters = ":";   // a leading colon: a missing value is told apart from an unknown option
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int code = kFirstLongCode + static_cast<int>(i);
+        longOptions.push_back({table[i].name, table[i].value ? required_argument : no_argument, nullptr, code});
+        if (table[i].letter)
+            letters += std::string(1, table[i].letter) + (table[i].value ? ":" : "");
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+    // getopt_long reorders the arguments, never the strings.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(const_cast<char*>(argv[i]));
+    arguments.push_back(nullptr);
+
     auto fail = [&error](const std::string& reason) {
         error = reason;
         return false;
     };
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const CModeOption* chosen = nullptr;
-        for (const CModeOption& each : kModeOptions)
-            if (option == each.name)
-                chosen = &each;
-        if (chosen) {
-            if (modeOption)
-                return fail(option + " cannot go with " + modeOption);
-            modeOption = chosen->name;
-            mode = chosen->mode;
-            const bool takesName = mode == Mode::kDialog || mode == Mode::kRender;
-            const bool mayTakeName = mode == Mode::kBenchmark && i + 1 < argc && argv[i + 1][0] != '-';
-            if (!takesName && !mayTakeName)
-                continue;
-            if (i + 1 >= argc)
-                return fail(option + " needs a demo name (" + CDemoCatalog::NameList() + ")");
-            demo = CDemoCatalog::Find(argv[++i]);
-            if (demo < 0)
-                return fail(std::string("unknown demo: ") + argv[i] + " (one of " + CDemoCatalog::NameList() + ")");
-            continue;
+    std::vector<bool> given(table.size(), false);
+    const Option* run = nullptr;
+    std::string reason;
+    optind = 0;   // starts a new scan
+    opterr = 0;
+    for (int code; (code = getopt_long(argc, arguments.data(), letters.c_str(), longOptions.data(), nullptr)) != -1;) {
+        if (code == '?') {
+            const Option* row = RowOfCode(optopt);
+            if (row && optopt >= kFirstLongCode)
+                return fail(row->LongName() + " takes no value");
+            return fail(UnknownOption(arguments[optind - 1], optopt));
         }
-        static const char* const kValueOptions[] = {"--map", "--frames", "--size", "--output"};
-        int which = -1;
-        for (int k = 0; k < 4; ++k)
-            if (option == kValueOptions[k])
-                which = k;
-        if (which < 0)
-            return fail(option.rfind("-", 0) == 0 ? "unknown option: " + option : "unexpected argument: " + option);
-        if (given[which])
-            return fail(option + " given twice");
-        if (i + 1 >= argc)
-            return fail(option + " needs a value");
-        const std::string value = argv[++i];
-        given[which] = argv[i];
-        switch (which) {
-        case 0:
-            if (!ParseCount(value, kMapCount, map))
-                return fail("--map needs a map number from 1 to 5: " + value);
-            break;
-        case 1:
-            if (!ParseCount(value, kMaxFrames, frames))
-                return fail("--frames needs a whole number from 1 to 100000: " + value);
-            break;
-        case 2:
-            if (!ParseSize(value, width, height))
-                return fail("--size needs WIDTHxHEIGHT, each from 1 to 4096: " + value);
-            break;
-        default:
-            if (!EndsWith(value, ".png"))
-                return fail("--output needs a file name ending in .png: " + value);
-            output = value;
-            break;
+        if (code == ':') {
+            const Option* row = RowOfCode(optopt);
+            return fail(row->LongName() + " needs " + row->value);
         }
+        const Option& option = *RowOfCode(code);
+        const size_t index = static_cast<size_t>(&option - table.data());
+        if (option.choosesMode) {
+            if (run)
+                return fail(option.LongName() + " cannot go with " + run->LongName());
+            run = &option;
+            mode = option.mode;
+        } else if (given[index]) {
+            return fail(option.LongName() + " given twice");
+        }
+        given[index] = true;
+        if (option.read && !option.read(*this, option.paths ? Absolute(optarg, folder) : optarg, reason))
+            return fail(reason);
     }
 
-    const bool offscreen = mode == Mode::kRender || mode == Mode::kBenchmark;
-    const bool alone = mode == Mode::kHelp || mode == Mode::kVersion;
-    if (alone && argc > 2)
-        return fail(std::string(modeOption) + " takes no other options");
-    if (!offscreen && (given[1] || given[2]))
-        return fail(std::string(given[1] ? "--frames" : "--size") + " goes with --render or --benchmark");
-    if (mode != Mode::kRender && given[3])
-        return fail("--output goes with --render");
-    if (mode == Mode::kRender && !given[3])
-        return fail("--render needs --output FILE.png");
-    if (!given[1])
+    const int operandCount = argc - optind;
+    const int most = run ? run->maxOperands : 0;
+    if (most >= 0 && operandCount > most)
+        return fail(std::string("unexpected argument: ") + arguments[optind + most]);
+    if (run && operandCount < run->minOperands)
+        return fail(run->LongName() + " needs " + run->operands);
+    for (int i = optind; i < argc; ++i)
+        if (!run->readOperand(*this, run->paths ? Absolute(arguments[i], folder) : arguments[i], reason))
+            return fail(reason);
+
+    const Option* chosen = run ? run : Option::Choosing(mode);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Option& option = table[i];
+        if (!given[i] || option.choosesMode)
+            continue;
+        if (chosen->alone)
+            return fail(chosen->LongName() + " takes no other options");
+        if (!(option.goesWith & Option::Runs(mode)))
+            return fail(option.LongName() + " goes with " + RunNames(option.goesWith));
+    }
+    for (size_t i = 0; i < table.size(); ++i)
+        if (!given[i] && (table[i].neededBy & Option::Runs(mode)))
+            return fail(chosen->LongName() + " needs " + table[i].Synopsis(false));
+    if (frames == 0)
         frames = mode == Mode::kBenchmark ? kDefaultBenchmarkFrames : kDefaultRenderFrames;
     return true;
 }
 
-const char* CCommandLine::Usage()
+const char* CCommandLine::Help()
 {
-    static const std::string usage =
-        std::string("usage: orvane [--demo NAME] [--map N]\n"
-                    "       orvane --render NAME [--map N] [--frames N] [--size WxH] --output FILE.png\n"
-                    "       orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH]\n"
-                    "       orvane --help | --version\n"
-                    "  --demo NAME     open the dialog with this demo running, as if its button were pressed\n"
-                    "  --map N         check \"Map N\" (1 to 5) first\n"
-                    "  --render NAME   draw the demo offscreen with its clock stepped 20 ms a frame and write\n"
-                    "                  the last frame as PNG (--frames default 60, --size default 622x427)\n"
-                    "  --benchmark     run every demo (or NAME) offscreen and print frames per second and\n"
-                    "                  milliseconds per frame (--frames measured, default 300)\n"
-                    "  NAME is one of: ") +
-        CDemoCatalog::NameList() + "\n";
-    return usage.c_str();
+    static const std::string help = [] {
+        const std::vector<Option>& table = Option::Table();
+        std::string text = "Usage:\n";
+        std::string alone;
+        for (const Option& run : table) {
+            if (!run.choosesMode)
+                continue;
+            if (run.alone) {
+                alone += (alone.empty() ? "" : " | ") + run.LongName();
+                continue;
+            }
+            std::string usage = run.Synopsis(run.mode == Mode::kDialog);
+            for (const Option& option : table)
+                if (!option.choosesMode && (option.goesWith & Option::Runs(run.mode)))
+                    usage += " " + option.Synopsis(!(option.neededBy & Option::Runs(run.mode)));
+            text += Wrapped("  orvane", usage, kUsageIndent);
+        }
+        text += "  orvane " + alone + "\n\nOptions:\n";
+        for (const Option& option : table) {
+            std::string lead = std::string(option.letter ? "  -" + std::string(1, option.letter) + ", " : "      ") +
+                               option.Synopsis(false);
+            if (lead.size() >= kHelpColumn - 1) {
+                text += lead + "\n";
+                lead.clear();
+            }
+            lead.resize(kHelpColumn - 1, ' ');
+            text += Wrapped(lead, option.help, kHelpColumn);
+        }
+        return text + "\nNAME is one of:\n" + Wrapped(" ", CDemoCatalog::NameList(), 2);
+    }();
+    return help.c_str();
 }
 
 const char* CCommandLine::Version()
 {
     return "orvane " ORVANE_VERSION "\n";
+}
+
+std::string CCommandLine::Mistake(const std::string& reason)
+{
+    return "orvane: " + reason + "\nTry 'orvane --help' for more information.\n";
 }

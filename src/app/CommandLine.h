@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The program's options, parsed in one place. Without arguments the dialog opens as it
-// always does.
+// The program's options, parsed in one place (getopt_long, GNU style) from the table in
+// CCommandLineOption. Without arguments the dialog opens as it always does.
 class CCommandLine {
 public:
     enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark };
@@ -22,13 +22,18 @@ public:
     int frames = 0;        // frames to render or measure (the mode's default when not given)
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    std::string output;    // --output
+    std::string output;    // --output: an absolute path, or "-" for standard output
 
-    // Reads argv[1..argc-1]. False on a wrong option or value, with the reason in
-    // error (one line, no trailing newline); the fields are then unspecified.
-    bool Parse(int argc, const char* const* argv, std::string& error);
+    // Reads argv[1..argc-1]; argv[0] is not read. File names are taken relative to
+    // folder, or to the working directory when folder is empty. False on a wrong option
+    // or value, with the reason in error (one line, no trailing newline); the fields are
+    // then unspecified. Uses getopt_long's global state: one parse at a time.
+    bool Parse(int argc, const char* const* argv, std::string& error, const std::string& folder = std::string());
 
-    // The usage text, several lines, ending with a newline.
-    static const char* Usage();
+    // The --help text: the usages, every option, the demo names; ends with a newline.
+    static const char* Help();
     static const char* Version();
+    // What a wrong command line prints on standard error: the reason and a pointer to
+    // --help, two lines.
+    static std::string Mistake(const std::string& reason);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Hands an offscreen run (--render, --benchmark) to the orvane-offscreen helper with
-// the program's own arguments. The helper sits beside the program in the build tree and
+// the folder the program was started in and the program's own arguments. The helper sits beside the program in the build tree and
 // in <prefix>/libexec/orvane once installed.
 class COffscreenHelper {
 public:

@@ -1,7 +1,8 @@
 // orvane-offscreen: the program's --render and --benchmark runs. The program itself
 // links the window system's GL; these runs need OSMesa's, and one binary cannot have
 // both (core GL calls bind to whichever library comes first), so the program hands
-// them to this helper with its own arguments.
+// them to this helper as "orvane-offscreen FOLDER ARGUMENTS...": the folder it was
+// started in, then its own arguments.
 #include <cstdio>
 #include <string>
 
@@ -10,10 +11,14 @@
 
 int main(int argc, char** argv)
 {
+    if (argc < 2) {
+        std::fprintf(stderr, "orvane-offscreen: runs only as orvane's helper (orvane --render, orvane --benchmark)\n");
+        return 2;
+    }
     CCommandLine line;
     std::string error;
-    if (!line.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "orvane: %s\n%s", error.c_str(), CCommandLine::Usage());
+    if (!line.Parse(argc - 1, argv + 1, error, argv[1])) {
+        std::fputs(CCommandLine::Mistake(error).c_str(), stderr);
         return 2;
     }
     switch (line.mode) {

@@ -39,7 +39,8 @@ bool CPngWriter::WriteImage(const std::string& path, int width, int height, cons
 bool CPngWriter::WriteRows(const std::string& path, int width, int height, bool alpha, uint8_t* const* rows,
                            std::string& error)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    const bool toStandardOutput = path == kStandardOutput;
+    FILE* file = toStandardOutput ? stdout : std::fopen(path.c_str(), "wb");
     if (!file) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
@@ -57,10 +58,11 @@ bool CPngWriter::WriteRows(const std::string& path, int width, int height, bool 
         written = true;
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(file) != 0)
+    if ((toStandardOutput ? std::fflush(file) : std::fclose(file)) != 0)
         written = false;
     if (!written) {
-        std::remove(path.c_str());
+        if (!toStandardOutput)
+            std::remove(path.c_str());
         error = "cannot write " + path + " as PNG";
     }
     return written;

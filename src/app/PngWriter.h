@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
-// Writes 8-bit PNG files (libpng). False with a reason when the file cannot be
-// written; a partly written file is removed.
+// Writes 8-bit PNG files (libpng), or standard output for the path "-". False with a
+// reason when the file cannot be written; a partly written file is removed.
 class CPngWriter {
 public:
+    static constexpr const char* kStandardOutput = "-";
+
     // A frame as GL reads it: width * height RGBA pixels, bottom row first. The file
     // gets the top row first and no alpha.
     static bool WriteFrame(const std::string& path, int width, int height, const uint8_t* rgba, std::string& error);

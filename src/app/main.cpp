@@ -24,15 +24,6 @@ constexpr const char* kSoftwareRasterizerThreads = "2";
 
 constexpr int kUsageError = 2;
 
-// A relative output path names a file in the folder the program was started in, which
-// is no longer the working directory once the data folder is entered.
-void MakeAbsolute(std::string& path)
-{
-    char folder[4096];
-    if (!path.empty() && path[0] != '/' && getcwd(folder, sizeof(folder)))
-        path = std::string(folder) + "/" + path;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,27 +32,30 @@ int main(int argc, char** argv)
     CCommandLine line;
     std::string error;
     if (!line.Parse(argc, argv, error)) {
-        std::fprintf(stderr, "orvane: %s\n%s", error.c_str(), CCommandLine::Usage());
+        std::fputs(CCommandLine::Mistake(error).c_str(), stderr);
         return kUsageError;
     }
     switch (line.mode) {
     case CCommandLine::Mode::kHelp:
-        std::fputs(CCommandLine::Usage(), stdout);
+        std::fputs(CCommandLine::Help(), stdout);
         return 0;
     case CCommandLine::Mode::kVersion:
         std::fputs(CCommandLine::Version(), stdout);
         return 0;
     case CCommandLine::Mode::kRender:
     case CCommandLine::Mode::kBenchmark: {
-        // The helper parses the same arguments again; only --output changes meaning.
-        std::string output = line.output;
-        MakeAbsolute(output);
-        std::vector<char*> arguments(argv, argv + argc);
-        for (int i = 1; i + 1 < argc; ++i)
-            if (std::string(argv[i]) == "--output")
-                arguments[i + 1] = &output[0];
+        // The helper parses the same arguments again, its file names relative to the
+        // folder the program was started in, which is no longer the working directory
+        // once the data folder is entered.
+        char folder[4096];
+        if (!getcwd(folder, sizeof(folder))) {
+            std::perror("orvane: the working directory");
+            return 1;
+        }
+        std::vector<char*> arguments = {argv[0], folder};
+        arguments.insert(arguments.end(), argv + 1, argv + argc);
         CDataDirectory::Enter();
-        return COffscreenHelper::Exec(argc, arguments.data());
+        return COffscreenHelper::Exec(static_cast<int>(arguments.size()), arguments.data());
     }
     case CCommandLine::Mode::kDialog:
         break;

@@ -38,30 +38,47 @@ struct CScratchFolder {
     ~CScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
 
-TEST(CommandLine, ReadsEveryOption)
+std::string WorkingFolder()
+{
+    char folder[4096];
+    return getcwd(folder, sizeof(folder)) ? folder : "";
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothLongFormsAndTheShortOnes)
 {
     using Mode = CCommandLine::Mode;
+    const std::string here = WorkingFolder() + "/";
     struct Case {
         std::vector<const char*> arguments;
         Mode mode;
         int demo, map, frames, width, height;
-        const char* output;
+        std::string output;
     };
     const Case cases[] = {
         {{}, Mode::kDialog, -1, 0, 60, 622, 427, ""},
         {{"--help"}, Mode::kHelp, -1, 0, 60, 622, 427, ""},
+        {{"-h"}, Mode::kHelp, -1, 0, 60, 622, 427, ""},
         {{"--version"}, Mode::kVersion, -1, 0, 60, 622, 427, ""},
+        {{"-V"}, Mode::kVersion, -1, 0, 60, 622, 427, ""},
         {{"--demo", "portal-map", "--map", "2"}, Mode::kDialog, 5, 2, 60, 622, 427, ""},
+        {{"--demo=portal-map", "--map=2"}, Mode::kDialog, 5, 2, 60, 622, 427, ""},
         {{"--map", "5", "--demo", "test-gl"}, Mode::kDialog, 0, 5, 60, 622, 427, ""},
         {{"--map", "3"}, Mode::kDialog, -1, 3, 60, 622, 427, ""},
-        {{"--render", "spin-cube", "--output", "x.png"}, Mode::kRender, 1, 0, 60, 622, 427, "x.png"},
+        {{"--render", "spin-cube", "--output", "x.png"}, Mode::kRender, 1, 0, 60, 622, 427, here + "x.png"},
+        {{"--render=spin-cube", "--output=x.PNG"}, Mode::kRender, 1, 0, 60, 622, 427, here + "x.PNG"},
+        {{"--render", "spin-cube", "--output", "/tmp/y.Png"}, Mode::kRender, 1, 0, 60, 622, 427, "/tmp/y.Png"},
+        {{"--render", "spin-cube", "--output", "-"}, Mode::kRender, 1, 0, 60, 622, 427, "-"},
         {{"--output", "a/b.png", "--size", "64x32", "--frames", "5", "--render", "decals", "--map", "1"},
-         Mode::kRender, 4, 1, 5, 64, 32, "a/b.png"},
+         Mode::kRender, 4, 1, 5, 64, 32, here + "a/b.png"},
+        {{"--output=a/b.png", "--size=64x32", "--frames=5", "--render=decals", "--map=1"},
+         Mode::kRender, 4, 1, 5, 64, 32, here + "a/b.png"},
         {{"--render", "click-screen", "--size", "4096x1", "--frames", "100000", "--output", "c.png"},
-         Mode::kRender, 3, 0, 100000, 4096, 1, "c.png"},
+         Mode::kRender, 3, 0, 100000, 4096, 1, here + "c.png"},
         {{"--benchmark"}, Mode::kBenchmark, -1, 0, 300, 622, 427, ""},
         {{"--benchmark", "rolling-ball", "--frames", "10"}, Mode::kBenchmark, 2, 0, 10, 622, 427, ""},
+        {{"--frames", "10", "--benchmark", "rolling-ball"}, Mode::kBenchmark, 2, 0, 10, 622, 427, ""},
         {{"--benchmark", "--size", "100x50", "--map", "2"}, Mode::kBenchmark, -1, 2, 300, 100, 50, ""},
+        {{"--benchmark", "--", "decals"}, Mode::kBenchmark, 4, 0, 300, 622, 427, ""},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -80,7 +97,16 @@ TEST(CommandLine, ReadsEveryOption)
     }
 }
 
-TEST(CommandLine, WrongOptionsGiveTheReasonAndTheUsageWithStatusTwo)
+TEST(CommandLine, FileNamesAreTakenFromTheFolderGiven)
+{
+    const char* argv[] = {"orvane", "--render", "test-gl", "--output", "sub/x.png"};
+    CCommandLine line;
+    std::string error;
+    ASSERT_TRUE(line.Parse(5, argv, error, "/start/here")) << error;
+    EXPECT_EQ(line.output, "/start/here/sub/x.png");
+}
+
+TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
 {
     struct Case {
         std::vector<std::string> arguments;
@@ -88,15 +114,19 @@ TEST(CommandLine, WrongOptionsGiveTheReasonAndTheUsageWithStatusTwo)
     };
     const Case cases[] = {
         {{"--bogus"}, "unknown option: --bogus"},
-        {{"-h"}, "unknown option: -h"},
+        {{"--bogus=3"}, "unknown option: --bogus"},
+        {{"-x"}, "unknown option: -x"},
+        {{"-hx"}, "unknown option: -x"},
         {{"extra"}, "unexpected argument: extra"},
-        {{"--demo"}, "--demo needs a demo name (" + kDemoNames + ")"},
-        {{"--render"}, "--render needs a demo name (" + kDemoNames + ")"},
+        {{"--demo"}, "--demo needs NAME"},
+        {{"--render"}, "--render needs NAME"},
+        {{"--help=yes"}, "--help takes no value"},
         {{"--demo", "nope"}, "unknown demo: nope (one of " + kDemoNames + ")"},
         {{"--benchmark", "Spin-Cube"}, "unknown demo: Spin-Cube (one of " + kDemoNames + ")"},
-        {{"--map"}, "--map needs a value"},
+        {{"--benchmark", "decals", "spin-cube"}, "unexpected argument: spin-cube"},
+        {{"--map"}, "--map needs N"},
         {{"--map", "0"}, "--map needs a map number from 1 to 5: 0"},
-        {{"--map", "6"}, "--map needs a map number from 1 to 5: 6"},
+        {{"--map=6"}, "--map needs a map number from 1 to 5: 6"},
         {{"--map", "-1"}, "--map needs a map number from 1 to 5: -1"},
         {{"--map", "1x"}, "--map needs a map number from 1 to 5: 1x"},
         {{"--map", "1", "--map", "2"}, "--map given twice"},
@@ -109,13 +139,14 @@ TEST(CommandLine, WrongOptionsGiveTheReasonAndTheUsageWithStatusTwo)
         {{"--benchmark", "--size", "4097x5"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 4097x5"},
         {{"--benchmark", "--size", "10x"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 10x"},
         {{"--render", "spin-cube"}, "--render needs --output FILE.png"},
-        {{"--render", "spin-cube", "--output", "a.jpg"}, "--output needs a file name ending in .png: a.jpg"},
-        {{"--render", "spin-cube", "--output", ".png"}, "--output needs a file name ending in .png: .png"},
+        {{"--render", "spin-cube", "--output", "a.jpg"}, "--output needs a file name ending in .png, or -: /a.jpg"},
+        {{"--render", "spin-cube", "--output", "/d/.png"}, "--output needs a file name ending in .png, or -: /d/.png"},
         {{"--output", "a.png"}, "--output goes with --render"},
         {{"--benchmark", "--output", "a.png"}, "--output goes with --render"},
         {{"--frames", "5"}, "--frames goes with --render or --benchmark"},
         {{"--demo", "test-gl", "--size", "5x5"}, "--size goes with --render or --benchmark"},
         {{"--help", "--version"}, "--version cannot go with --help"},
+        {{"-h", "-V"}, "--version cannot go with --help"},
         {{"--demo", "test-gl", "--render", "spin-cube"}, "--render cannot go with --demo"},
         {{"--help", "--map", "2"}, "--help takes no other options"},
         {{"--version", "x"}, "unexpected argument: x"},
@@ -124,22 +155,37 @@ TEST(CommandLine, WrongOptionsGiveTheReasonAndTheUsageWithStatusTwo)
         SCOPED_TRACE(c.reason);
         const CProgramRun run = CProgramRun::Run(kProgram, c.arguments, "/");
         EXPECT_EQ(run.exitStatus, 2);
-        EXPECT_EQ(run.err, "orvane: " + c.reason + "\n" + CCommandLine::Usage());
+        EXPECT_EQ(run.err, "orvane: " + c.reason + "\nTry 'orvane --help' for more information.\n");
         EXPECT_EQ(run.out, "");
     }
 }
 
 TEST(CommandLine, HelpAndVersionGoToStandardOutput)
 {
-    const CProgramRun help = CProgramRun::Run(kProgram, {"--help"}, "/");
-    EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_EQ(help.out, CCommandLine::Usage());
-    EXPECT_EQ(help.err, "");
-    EXPECT_NE(help.out.find("NAME is one of: " + kDemoNames + "\n"), std::string::npos);
-    const CProgramRun version = CProgramRun::Run(kProgram, {"--version"}, "/");
-    EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.out, "orvane " ORVANE_VERSION "\n");
-    EXPECT_EQ(version.err, "");
+    for (const char* option : {"--help", "-h"}) {
+        const CProgramRun help = CProgramRun::Run(kProgram, {option}, "/");
+        EXPECT_EQ(help.exitStatus, 0);
+        EXPECT_EQ(help.out, CCommandLine::Help());
+        EXPECT_EQ(help.err, "");
+    }
+    const std::string help = CCommandLine::Help();
+    EXPECT_EQ(help.rfind("Usage:\n"
+                         "  orvane [--demo NAME] [--map N]\n"
+                         "  orvane --render NAME [--map N] [--frames N] [--size WxH] --output FILE.png\n"
+                         "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH]\n"
+                         "  orvane --help | --version\n",
+                         0),
+              0u);
+    EXPECT_NE(help.find("\n  -h, --help "), std::string::npos);
+    EXPECT_NE(help.find("NAME is one of:\n  " + kDemoNames + "\n"), std::string::npos);
+    for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    for (const char* option : {"--version", "-V"}) {
+        const CProgramRun version = CProgramRun::Run(kProgram, {option}, "/");
+        EXPECT_EQ(version.exitStatus, 0);
+        EXPECT_EQ(version.out, "orvane " ORVANE_VERSION "\n");
+        EXPECT_EQ(version.err, "");
+    }
 }
 
 // Bytes of a file; empty when it cannot be read.
@@ -190,6 +236,34 @@ TEST(CommandLine, RenderWritesTheSameTexturedPngOnEveryRunFromAnyFolder)
     CPngImage untextured;
     ASSERT_TRUE(untextured.Read(folder.path + "/bare.png"));
     EXPECT_LT(untextured.CountColors(), 100u);
+}
+
+TEST(CommandLine, RenderWritesThePngToAPipeForMinusAndAnUpperCaseName)
+{
+    CScratchFolder folder;
+    const std::vector<std::string> render = {"--render", "spin-cube", "--frames", "3", "--size", "40x30", "--output"};
+    auto run = [&](const std::string& output) {
+        std::vector<std::string> arguments = render;
+        arguments.push_back(output);
+        return CProgramRun::Run(kProgram, arguments, folder.path);
+    };
+    const CProgramRun file = run("FRAME.PNG");
+    ASSERT_EQ(file.exitStatus, 0) << file.err;
+    const CProgramRun piped = run("-");
+    ASSERT_EQ(piped.exitStatus, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    ASSERT_FALSE(piped.out.empty());
+    EXPECT_TRUE(piped.out == ReadFile(folder.path + "/FRAME.PNG")) << "the piped PNG differs from the file";
+    const std::string copy = folder.path + "/copy.png";
+    FILE* stream = std::fopen(copy.c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fwrite(piped.out.data(), 1, piped.out.size(), stream);
+    std::fclose(stream);
+    CPngImage image;
+    ASSERT_TRUE(image.Read(copy));
+    EXPECT_EQ(image.width, 40);
+    EXPECT_EQ(image.height, 30);
+    EXPECT_GT(image.CountColors(), 1u);
 }
 
 TEST(CommandLine, RenderReportsAnOutputItCannotWrite)

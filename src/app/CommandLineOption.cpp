@@ -1,0 +1,182 @@
+#include "app/CommandLineOption.h"
+
+#include <cctype>
+
+#include "app/DemoCatalog.h"
+#include "app/PngWriter.h"
+
+namespace {
+
+using Mode = CCommandLine::Mode;
+
+// A whole decimal number from 1 to limit, digits only.
+bool ReadCount(const std::string& text, int limit, int& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    long number = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
+    }
+    if (number < 1 || number > limit)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool ReadDemo(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    line.demo = CDemoCatalog::Find(text.c_str());
+    reason = "unknown demo: " + text + " (one of " + CDemoCatalog::NameList() + ")";
+    return line.demo >= 0;
+}
+
+bool ReadMap(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--map needs a map number from 1 to 5: " + text;
+    return ReadCount(text, CCommandLine::kMapCount, line.map);
+}
+
+bool ReadFrames(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--frames needs a whole number from 1 to 100000: " + text;
+    return ReadCount(text, CCommandLine::kMaxFrames, line.frames);
+}
+
+bool ReadSize(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--size needs WIDTHxHEIGHT, each from 1 to 4096: " + text;
+    const std::string::size_type x = text.find('x');
+    return x != std::string::npos && ReadCount(text.substr(0, x), CCommandLine::kMaxEdge, line.width) &&
+           ReadCount(text.substr(x + 1), CCommandLine::kMaxEdge, line.height);
+}
+
+// A file name ending in .png in any case, or - for standard output.
+bool ReadOutput(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--output needs a file name ending in .png, or -: " + text;
+    const std::string::size_type slash = text.find_last_of('/');
+    const std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
+    std::string suffix = file.size() > 4 ? file.substr(file.size() - 4) : std::string();
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    line.output = text;
+    return text == CPngWriter::kStandardOutput || suffix == ".png";
+}
+
+constexpr unsigned kOffscreen = CCommandLineOption::Runs(Mode::kRender, Mode::kBenchmark);
+constexpr unsigned kDemoRuns = CCommandLineOption::Runs(Mode::kDialog, Mode::kRender, Mode::kBenchmark);
+
+}  // namespace
+
+const std::vector<CCommandLineOption>& CCommandLineOption::Table()
+{
+    using O = CCommandLineOption;
+    static const std::vector<O> table = {
+        O::Choosing("help", Mode::kHelp, "print this help and exit").Letter('h').Alone(),
+        O::Choosing("version", Mode::kVersion, "print the version and exit").Letter('V').Alone(),
+        O::Choosing("demo", Mode::kDialog, "open the dialog with this demo running, as if its button were pressed")
+            .Value("NAME", ReadDemo),
+        O::Qualifying("map", kDemoRuns, "check \"Map N\" (1 to 5) first").Value("N", ReadMap),
+        O::Choosing("render", Mode::kRender,
+                    "draw the demo offscreen with its clock stepped 20 ms a frame and write "
+                    "the last frame as PNG (--frames default 60, --size default 622x427)")
+            .Value("NAME", ReadDemo),
+        O::Choosing("benchmark", Mode::kBenchmark,
+                    "run every demo (or NAME) offscreen and print frames per second and "
+                    "milliseconds per frame (--frames measured, default 300)")
+            .Operands("[NAME]", 0, 1, ReadDemo),
+        O::Qualifying("frames", kOffscreen, "frames to draw (1 to 100000)").Value("N", ReadFrames),
+        O::Qualifying("size", kOffscreen, "the frame's width and height (each 1 to 4096)").Value("WxH", ReadSize),
+        O::Qualifying("output", Runs(Mode::kRender), "the PNG file to write; - writes it to standard output")
+            .Value("FILE.png", ReadOutput)
+            .Paths()
+            .NeededBy(Runs(Mode::kRender)),
+    };
+    return table;
+}
+
+const CCommandLineOption* CCommandLineOption::Choosing(Mode mode)
+{
+    for (const CCommandLineOption& option : Table())
+        if (option.choosesMode && option.mode == mode)
+            return &option;
+    return nullptr;
+}
+
+CCommandLineOption CCommandLineOption::Choosing(const char* name, Mode mode, const char* help)
+{
+    CCommandLineOption option;
+    option.name = name;
+    option.choosesMode = true;
+    option.mode = mode;
+    option.help = help;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Qualifying(const char* name, unsigned goesWith, const char* help)
+{
+    CCommandLineOption option;
+    option.name = name;
+    option.goesWith = goesWith;
+    option.help = help;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Letter(char shortName) const
+{
+    CCommandLineOption option = *this;
+    option.letter = shortName;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Value(const char* valueName, Reader reader) const
+{
+    CCommandLineOption option = *this;
+    option.value = valueName;
+    option.read = reader;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Operands(const char* names, int least, int most, Reader reader) const
+{
+    CCommandLineOption option = *this;
+    option.operands = names;
+    option.minOperands = least;
+    option.maxOperands = most;
+    option.readOperand = reader;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Paths() const
+{
+    CCommandLineOption option = *this;
+    option.paths = true;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Alone() const
+{
+    CCommandLineOption option = *this;
+    option.alone = true;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::NeededBy(unsigned runs) const
+{
+    CCommandLineOption option = *this;
+    option.neededBy = runs;
+    return option;
+}
+
+std::string CCommandLineOption::Synopsis(bool bracketed) const
+{
+    std::string text = LongName();
+    if (value)
+        text += std::string(" ") + value;
+    if (operands)
+        text += std::string(" ") + operands;
+    return bracketed ? "[" + text + "]" : text;
+}
