@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GlCallCounter.h"
 #include "GlTestContext.h"
 #include "SolidTexture.h"
 #include "TestLights.h"
@@ -99,7 +100,9 @@ void ExpectMatches(const ExpectedState& e, int step)
 
 // Seeded random requests, uploads behind the cache's back (told with ForgetUnitState and
 // ForgetTexture) and whole forgets: after every step GL holds what was last asked.
-TEST(GlStateCacheTest, GlAlwaysHoldsWhatWasLastAsked)
+class GlStateCacheSeedTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(GlStateCacheSeedTest, GlAlwaysHoldsWhatWasLastAsked)
 {
     CGlTestContext gl(8, 8);
     COpenGLRenderer& renderer = gl.Renderer();
@@ -116,7 +119,7 @@ TEST(GlStateCacheTest, GlAlwaysHoldsWhatWasLastAsked)
     const GLenum functions[] = {GL_LEQUAL, GL_ALWAYS, GL_LESS};
     const GLuint framebuffers[] = {0, renderer.framebuffer};
 
-    std::mt19937 random(12);
+    std::mt19937 random(GetParam());
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     ExpectedState e;
     cache.Forget();
@@ -228,6 +231,107 @@ TEST(GlStateCacheTest, GlAlwaysHoldsWhatWasLastAsked)
     cache.BindFramebuffer(0);
     glDeleteTextures(3, names);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GlStateCacheSeedTest, ::testing::Range(1u, 41u));
+
+GLint WrapOnUnit(int unit)
+{
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GLint wrap = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+    return wrap;
+}
+
+// A texture bound on other units than the selected one is uploaded (its parameters set
+// behind the cache's back) and forgotten: the next bind on those units sets them again.
+TEST(GlStateCacheTest, AForgottenTexturesParametersAreSetAgainOnEveryUnit)
+{
+    CGlTestContext gl(8, 8);
+    CGlStateCache& cache = gl.Renderer().glState;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    for (int uploadUnit = 0; uploadUnit < CGlStateCache::kUnits; ++uploadUnit) {
+        SCOPED_TRACE(uploadUnit);
+        cache.Forget();
+        for (int unit = 0; unit < CGlStateCache::kUnits; ++unit)
+            cache.BindTexture(unit, name, GL_REPEAT, GL_LINEAR);
+        cache.SelectUnit(uploadUnit);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        cache.ForgetUnitState();
+        cache.ForgetTexture(name);
+        for (int unit = CGlStateCache::kUnits - 1; unit >= 0; --unit) {
+            if (unit == uploadUnit)
+                continue;
+            cache.BindTexture(unit, name, GL_REPEAT, GL_LINEAR);
+            EXPECT_EQ(WrapOnUnit(unit), GL_REPEAT) << "unit " << unit;
+            cache.BindTexture(unit, name, GL_CLAMP, GL_LINEAR);
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    cache.Forget();
+    glDeleteTextures(1, &name);
+}
+
+// A row of squares sharing one texture and, with lightmap, one lightmap: the textures are
+// bound (and their parameters set) once per frame, however many squares share them.
+class SharedTextureBindsTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SharedTextureBindsTest, EachTextureIsBoundOnceAFrame)
+{
+    const bool withLightmap = GetParam();
+    constexpr int kSquares = 24;
+    CGlTestContext gl(32, 32);
+    CTexture texture;
+    CTexture lightmap;
+    MakeSolidTexture(texture, 1, CColor(200, 100, 50), 255);
+    MakeSolidTexture(lightmap, 1, CColor(255, 255, 255), 255);
+    CTexture* lightmaps[1] = {&lightmap};
+    std::vector<CVertex> vertices(4 * kSquares);
+    std::vector<CPolygon> squares(kSquares);
+    const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < kSquares; ++i) {
+        const float x0 = -3.0f + 0.25f * static_cast<float>(i);
+        const CVector corners[4] = {CVector(x0 + 0.2f, 1, 0), CVector(x0, 1, 0), CVector(x0, -1, 0),
+                                    CVector(x0 + 0.2f, -1, 0)};
+        squares[i].Allocate(4, &texture);
+        for (int k = 0; k < 4; ++k) {
+            vertices[4 * i + k].position = corners[k];
+            squares[i].SetCorner(k, 4 * i + k, coords[k][0], coords[k][1]);
+            if (withLightmap)
+                squares[i].SetLightmapCoord(k, coords[k][0], coords[k][1]);
+        }
+        squares[i].lightmapIndex = withLightmap ? 0 : -1;
+        squares[i].ComputePlane(vertices.data());
+    }
+    const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -4.0f));
+    auto frame = [&] {
+        gl.Renderer().Clear(0);
+        gl.SetCamera(camera);
+        gl.Renderer().DrawPolygons(squares.data(), kSquares, vertices.data(), nullptr, 255, lightmaps, nullptr, true,
+                                   nullptr, nullptr, nullptr);
+    };
+    frame();  // uploads both textures
+    const int textures = withLightmap ? 2 : 1;
+    for (int f = 0; f < 2; ++f) {
+        const long long binds = GlCallCounter::TextureBinds();
+        const long long parameters = GlCallCounter::TextureParameters();
+        frame();
+        EXPECT_EQ(GlCallCounter::TextureBinds() - binds, textures) << "frame " << f;
+        // Wrap S and T and both filters.
+        EXPECT_EQ(GlCallCounter::TextureParameters() - parameters, 4 * textures) << "frame " << f;
+    }
+    // The squares were drawn with the texture.
+    int px = 0;
+    int py = 0;
+    ASSERT_TRUE(gl.WorldToPixel(camera, CVector(-2.9f, 0.0f, 0.0f), px, py));
+    EXPECT_EQ(gl.ReadPixel(px, py).r, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lightmaps, SharedTextureBindsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TextureAndLightmap" : "TextureAlone";
+                         });
 
 // Requests that change nothing issue nothing: the framebuffer is bound once.
 TEST(GlStateCacheTest, RepeatedRequestsIssueNothing)
