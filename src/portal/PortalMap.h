@@ -102,6 +102,11 @@ private:
     // when their union on the screen is convex, dropped when a view already walked holds
     // it.
     void Deliver(CTraversalLevel& level, int sector, const CDeliveredView& view, const CVector& eye);
+    // True when eye, in the plane of portal (corners its corner positions), stands within
+    // its outline and some of the volume of volumeCount planes through it lies beyond the
+    // plane as seen from sector.
+    bool LooksThroughFromWithin(CTraversalLevel& level, const CPortalLayout::Portal& portal, const CVector* corners,
+                                int sector, const CVector& eye, const CVector* volume, int volumeCount) const;
     // True when a view of sector already walked holds all of window.
     bool WasWalkedWith(CTraversalLevel& level, int sector, const CVector& eye, const CVector* window,
                        int windowCount) const;

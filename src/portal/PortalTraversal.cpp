@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "geometry/Vertex.h"
 #include "portal/Frustum.h"
@@ -70,6 +71,54 @@ void SetPlanes(CFrustum& volume, const CFrustum& like, const CVector* planes, in
     volume.direction = like.direction;
     for (int i = 0; i < planeCount; ++i)
         volume.AddPlane(planes[i]);
+}
+
+// An eye in a portal's plane lies within its outline when it is this fraction of the
+// size of the coordinates, times an edge's length, off the inner side of no edge: an eye
+// on an edge looks through the portal too.
+constexpr float kWithinOutlineFraction = 1e-5f;
+// Half the side of the square, one unit beyond a portal's plane, that the view volume is
+// clipped to when it is asked whether it reaches beyond the plane.
+constexpr float kBeyondSquareHalfSide = 1000.0f;
+
+// True when eye, in the plane of the portal with unit normal n, lies within its outline of
+// cornerCount corners or on its edges.
+bool IsWithinOutline(const CVector* corners, int cornerCount, const CVector& n, const CVector& eye)
+{
+    if (cornerCount < 3)
+        return false;
+    bool below = false;
+    bool above = false;
+    const float size = 1.0f + std::max(LargestCoordinate(&eye, 1), LargestCoordinate(corners, cornerCount));
+    for (int k = 0; k < cornerCount; ++k) {
+        const CVector& a = corners[k];
+        const CVector edge = corners[k + 1 < cornerCount ? k + 1 : 0].Subtract(a);
+        const float side = edge.Cross(eye.Subtract(a)).Dot(n);
+        const float tolerance = kWithinOutlineFraction * size * std::sqrt(edge.LengthSquared());
+        below = below || side < -tolerance;
+        above = above || side > tolerance;
+    }
+    return !(below && above);
+}
+
+// True when some of the volume of planeCount planes through eye lies beyond the plane
+// through eye with unit normal beyond: the square one unit along beyond, across it, keeps
+// some area inside every plane. out and scratch (with their labels) are clip buffers.
+bool ReachesBeyond(const CVector& eye, const CVector& beyond, const CVector* planes, int planeCount, CVector* out,
+                   CVector* scratch, int* outLabels, int* scratchLabels)
+{
+    CVector u = beyond.Cross(std::fabs(beyond.x) < 0.9f ? CVector(1, 0, 0) : CVector(0, 1, 0));
+    if (!u.Normalize())
+        return false;
+    const CVector v = beyond.Cross(u).Scale(kBeyondSquareHalfSide);
+    u = u.Scale(kBeyondSquareHalfSide);
+    const CVector centre = eye.Add(beyond);
+    const CVector square[] = {centre.Add(u).Add(v), centre.Subtract(u).Add(v), centre.Subtract(u).Subtract(v),
+                              centre.Add(u).Subtract(v)};
+    int count = 0;
+    const CVector* part =
+        ClipLabelledPolygonToPlanes(square, 4, eye, planes, planeCount, out, scratch, outLabels, scratchLabels, count);
+    return part != nullptr && !IsZeroAreaWindow(part, count);
 }
 
 // True when some corner lies inside every plane of the volume.
@@ -212,11 +261,21 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
         const CVector* window =
             ClipLabelledPolygonToPlanes(corners, portal.cornerCount, eye, volume, volumeCount, level.window,
                                         level.clipScratch, level.windowLabels, level.clipScratchLabels, windowCount);
-        const bool clipped = window != nullptr;
+        bool clipped = window != nullptr;
         // A window that is the whole portal has the portal's area.
-        if (clipped && (window == corners ? portal.zeroArea : IsZeroAreaWindow(window, windowCount)))
+        const bool zeroArea =
+            clipped && (window == corners ? portal.zeroArea : IsZeroAreaWindow(window, windowCount));
+        if ((zeroArea || !clipped) && eyeSide == 0.0f && !portal.mirror &&
+            LooksThroughFromWithin(level, portal, corners, sector, eye, volume, volumeCount)) {
+            // The eye stands in the opening and looks through it: every ray of the volume
+            // beyond its plane passes it at the eye. The whole outline stands for the
+            // window, as without one.
+            clipped = false;
+            windowCount = portal.cornerCount;
+            window = corners;
+        } else if (zeroArea) {
             continue;
-        if (!clipped) {
+        } else if (!clipped) {
             // A degenerate crossing fails the clip, but a corner inside still shows the
             // portal: it is looked through with the volume narrowed as without a
             // window, and its whole outline stands for the window.
@@ -258,6 +317,18 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
         }
         Deliver(level, next, view, eye);
     }
+}
+
+bool CPortalMap::LooksThroughFromWithin(CTraversalLevel& level, const CPortalLayout::Portal& portal,
+                                        const CVector* corners, int sector, const CVector& eye, const CVector* volume,
+                                        int volumeCount) const
+{
+    const CVector normal = portal.normal.Unpack();
+    // Beyond the plane, seen from sector: behind it from the front sector.
+    const CVector beyond = sector == portal.frontSector ? normal.Scale(-1.0f) : normal;
+    return IsWithinOutline(corners, portal.cornerCount, normal, eye) &&
+           ReachesBeyond(eye, beyond, volume, volumeCount, level.window, level.clipScratch, level.windowLabels,
+                         level.clipScratchLabels);
 }
 
 void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredView& view, const CVector& eye)

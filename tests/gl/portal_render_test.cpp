@@ -126,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(Portal, PortalCullingTest,
                                            CullCase{"PortalOutsideTheVolume", false, 0, 0, 0}),
                          [](const ::testing::TestParamInfo<CullCase>& info) { return info.param.name; });
 
+// Standing in the opening between two boxes, in its plane, and looking through it: the far
+// box fills the view.
+TEST_F(PortalRenderTest, EyeInTheOpeningSeesTheBoxBeyondIt)
+{
+    BuildGridMap(m_map, 2, 1, 10.0f, 10.0f);
+    ColorSector(*m_map.GetSector(0), CColor(255, 0, 0));
+    ColorSector(*m_map.GetSector(1), CColor(0, 255, 0));
+    PlaceProp(CVector(-100, 0, 0));
+    const CObjectFrame camera = Camera(CVector(10, 5, 5), CVector(0, 0, -1), CVector(1, 0, 0));
+    ViewFrustum(m_frustum, camera);
+    Draw(camera, m_frustum);
+    for (const int x : {2, kWidth / 2, kWidth - 3})
+        for (const int y : {2, kHeight / 2, kHeight - 3})
+            ExpectColor(m_gl.ReadPixel(x, y), 0, 255, 0);
+}
+
 TEST_F(PortalRenderTest, ObjectBehindTheEyeIsSeenOnlyInTheMirror)
 {
     BuildMirrorBoxMap(m_map);

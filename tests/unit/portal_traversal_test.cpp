@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "GridCameras.h"
 #include "ViewTrackingRenderer.h"
 #include "TestPortalMaps.h"
 #include "geometry/Mesh.h"
@@ -466,6 +467,37 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Inc(1) Color(0) DepthWrite(0) Cull(0) Cull(1) DepthWrite(1) Color(1) "
                                      "Equal(1)"}),
     [](const ::testing::TestParamInfo<MirrorPassCase>& info) { return info.param.name; });
+
+struct DoorwayCase {
+    const char* name;
+    CVector eye;              // in the plane x = 30 of map 1's opening
+    float yaw;                // 90 looks along +x, into sector 1; 270 along -x
+    std::vector<int> drawn;   // in drawing order
+};
+
+class DoorwayTest : public TraversalTest, public ::testing::WithParamInterface<DoorwayCase> {};
+
+// Standing in map 1's doorway, within the opening or on its edges, and looking through
+// it, the box beyond is seen; looking back, only the box behind.
+TEST_P(DoorwayTest, TheEyeInTheOpeningSeesTheBoxItLooksInto)
+{
+    const DoorwayCase& c = GetParam();
+    BuildMap1(map);
+    RenderFrom(YawPitchCamera(c.eye, c.yaw, 0.0f));
+    EXPECT_EQ(recorder.SectorsDrawnAt(0), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Portal, DoorwayTest,
+    ::testing::Values(DoorwayCase{"Through", CVector(30, 2, 5), 90.0f, {1, 0}},
+                      DoorwayCase{"Back", CVector(30, 2, 5), 270.0f, {0}},
+                      DoorwayCase{"ThroughOnTheTopEdge", CVector(30, 10, 5), 90.0f, {1, 0}},
+                      DoorwayCase{"ThroughOnTheBottomEdge", CVector(30, -10, 5), 90.0f, {1, 0}},
+                      DoorwayCase{"ThroughOnASideEdge", CVector(30, 2, 20), 90.0f, {1, 0}},
+                      DoorwayCase{"ThroughAtACorner", CVector(30, -10, -20), 90.0f, {1, 0}},
+                      DoorwayCase{"BackOnASideEdge", CVector(30, 2, -20), 270.0f, {0}},
+                      DoorwayCase{"ThroughTurned", CVector(30, 2, 5), 60.0f, {1, 0}}),
+    [](const ::testing::TestParamInfo<DoorwayCase>& info) { return info.param.name; });
 
 TEST_F(TraversalTest, MirrorSeenEdgeOnIsNotDrawn)
 {
