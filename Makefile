@@ -10,20 +10,27 @@ ifeq ($(DISPLAY),)
 XRUN := xvfb-run -a -s '-screen 0 1280x1024x24'
 endif
 
-.PHONY: run test build deps package bench asan-test clean
+.PHONY: run test configure build program deps package bench asan-test clean
 
 deps:
 	./scripts/install-deps
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
+# Everything, the tests and benchmarks too.
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program needs: itself, its offscreen helper, textures, maps and icons.
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target program
+
+run: program
 	cd $(BUILD)/bin && ./orvane
 
 # The Debian package, in $(BUILD).
-package: build
+package: program
 	cd $(BUILD) && cpack -G DEB
 
 test: build
@@ -40,10 +47,12 @@ bench:
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (the GUI tests
 # run the sanitized program; leaks inside system libraries are suppressed by name).
+# intercept_tls_get_addr=0: LeakSanitizer's scan of dynamic TLS crashes it ("Tracer
+# caught signal 11") in a process that loaded Mesa's drivers; leaks are still reported.
 asan-test: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(XRUN) ctest --output-on-failure -j $(JOBS) -L 'unit|gl|gui'
