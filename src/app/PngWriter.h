@@ -4,7 +4,8 @@
 #include <string>
 
 // Writes 8-bit PNG files (libpng), or standard output for the path "-". False with a
-// reason when the file cannot be written; a partly written file is removed.
+// reason when the file cannot be written; a file at the path is then as it was
+// (CReplacedFile).
 class CPngWriter {
 public:
     static constexpr const char* kStandardOutput = "-";

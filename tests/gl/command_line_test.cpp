@@ -1,15 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "PngImage.h"
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 #include "app/CommandLine.h"
 
 namespace {
@@ -26,17 +27,6 @@ CCommandLine Parse(const std::vector<const char*>& arguments, std::string& error
     EXPECT_TRUE(line.Parse(static_cast<int>(argv.size()), argv.data(), error)) << error;
     return line;
 }
-
-// A scratch folder in the temporary folder, removed with its files at the end.
-struct CScratchFolder {
-    std::string path;
-    CScratchFolder()
-    {
-        char pattern[] = "/tmp/orvane-cli-XXXXXX";
-        path = mkdtemp(pattern) ? pattern : "";
-    }
-    ~CScratchFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 std::string WorkingFolder()
 {
@@ -188,20 +178,6 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     }
 }
 
-// Bytes of a file; empty when it cannot be read.
-std::string ReadFile(const std::string& path)
-{
-    std::string bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        size_t count;
-        while ((count = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-            bytes.append(buffer, count);
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 TEST(CommandLine, RenderWritesTheSameTexturedPngOnEveryRunFromAnyFolder)
 {
     CScratchFolder folder;
@@ -218,9 +194,9 @@ TEST(CommandLine, RenderWritesTheSameTexturedPngOnEveryRunFromAnyFolder)
     EXPECT_EQ(first.err, "");
     const CProgramRun second = run(folder.path + "/second.png");
     EXPECT_EQ(second.exitStatus, 0) << second.err;
-    const std::string bytes = ReadFile(folder.path + "/first.png");
+    const std::string bytes = folder.Read("first.png");
     ASSERT_FALSE(bytes.empty());
-    EXPECT_TRUE(bytes == ReadFile(folder.path + "/second.png")) << "the two renders differ";
+    EXPECT_TRUE(bytes == folder.Read("second.png")) << "the two renders differ";
 
     CPngImage image;
     ASSERT_TRUE(image.Read(folder.path + "/first.png"));
@@ -253,7 +229,7 @@ TEST(CommandLine, RenderWritesThePngToAPipeForMinusAndAnUpperCaseName)
     ASSERT_EQ(piped.exitStatus, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
     ASSERT_FALSE(piped.out.empty());
-    EXPECT_TRUE(piped.out == ReadFile(folder.path + "/FRAME.PNG")) << "the piped PNG differs from the file";
+    EXPECT_TRUE(piped.out == folder.Read("FRAME.PNG")) << "the piped PNG differs from the file";
     const std::string copy = folder.path + "/copy.png";
     FILE* stream = std::fopen(copy.c_str(), "wb");
     ASSERT_NE(stream, nullptr);
@@ -266,12 +242,31 @@ TEST(CommandLine, RenderWritesThePngToAPipeForMinusAndAnUpperCaseName)
     EXPECT_GT(image.CountColors(), 1u);
 }
 
-TEST(CommandLine, RenderReportsAnOutputItCannotWrite)
+TEST(CommandLine, RenderReportsAnOutputItCannotWriteAndLeavesWhatIsThere)
 {
-    const CProgramRun run = CProgramRun::Run(
-        kProgram, {"--render", "test-gl", "--frames", "1", "--size", "8x8", "--output", "/nonexistent/x.png"}, "/");
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(run.err, "orvane: cannot write /nonexistent/x.png: No such file or directory\n");
+    CScratchFolder folder;
+    ASSERT_EQ(symlink("/dev/full", (folder / "full.png").c_str()), 0);
+    struct Case {
+        std::string output;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent/x.png", "No such file or directory"},
+        {folder / "full.png", "not a regular file"},
+        {folder / "folder.png", "not a regular file"},
+    };
+    ASSERT_EQ(mkdir((folder / "folder.png").c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const CProgramRun run = CProgramRun::Run(
+            kProgram, {"--render", "test-gl", "--frames", "1", "--size", "8x8", "--output", c.output}, "/");
+        EXPECT_EQ(run.exitStatus, 1);
+        EXPECT_EQ(run.err, "orvane: cannot write " + c.output + ": " + c.reason + "\n");
+    }
+    char target[64] = {};
+    EXPECT_EQ(readlink((folder / "full.png").c_str(), target, sizeof(target) - 1), 9);
+    EXPECT_STREQ(target, "/dev/full");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder.png", "full.png"}));
 }
 
 TEST(CommandLine, BenchmarkPrintsOneRowPerDemo)
