@@ -61,4 +61,5 @@ struct CMapDescription {
     std::vector<Light> lights;
     bool hasStart = false;            // without a start the demo's own camera start is used
     CObjectFrame start;               // camera: axis2 the view direction, axis1 up
+    int startLine = 0;
 };

@@ -335,6 +335,7 @@ bool CMapFileReader::ReadStart(Line& line, CMapDescription& out)
     out.start.axis2 = axis2;
     out.start.position = position;
     out.hasStart = true;
+    out.startLine = line.number;
     m_sawStart = true;
     return true;
 }
@@ -552,6 +553,32 @@ bool CMapFileReader::CheckReferences(const CMapDescription& out)
     for (size_t s = 0; s < out.sectors.size(); ++s)
         if (!CheckPortalList(out, static_cast<int>(s)))
             return false;
+    return CheckPortalsListed(out);
+}
+
+bool CMapFileReader::CheckPortalsListed(const CMapDescription& out)
+{
+    std::vector<std::vector<int>> bordering(out.sectors.size());
+    for (size_t p = 0; p < out.portals.size(); ++p) {
+        const CMapDescription::Portal& portal = out.portals[p];
+        bordering[static_cast<size_t>(portal.frontSector)].push_back(static_cast<int>(p));
+        if (!portal.mirror)
+            bordering[static_cast<size_t>(portal.backSector)].push_back(static_cast<int>(p));
+    }
+    for (size_t s = 0; s < out.sectors.size(); ++s) {
+        const CMapDescription::Sector& sector = out.sectors[s];
+        for (int p : bordering[s]) {
+            if (std::find(sector.portals.begin(), sector.portals.end(), p) != sector.portals.end())
+                continue;
+            const std::string portal =
+                (out.portals[static_cast<size_t>(p)].mirror ? "mirror " : "portal ") + std::to_string(p);
+            if (sector.portalsLine == 0)
+                return Fail(sector.line, "sector " + std::to_string(s) + " has no portal list, but " + portal +
+                                             " borders it (add 'portals " + std::to_string(p) + " ...')");
+            return Fail(sector.portalsLine, "the portal list of sector " + std::to_string(s) + " lacks " + portal +
+                                                ", which borders that sector");
+        }
+    }
     return true;
 }
 

@@ -7,7 +7,8 @@
 
 // Reads the text of a portal map file (docs/map-format.md) into a description: the
 // statements, their numbers (C locale, whatever the process locale is), the limits
-// below, index ranges and the sectors' portal lists. The geometry is checked
+// below, index ranges and the sectors' portal lists, which name every portal and mirror
+// that borders their sector. The geometry is checked
 // separately (CMapGeometryCheck). On any fault the description is left as it was and
 // the error is one message "file:line: what is wrong".
 class CMapFileReader {
@@ -60,6 +61,7 @@ private:
     bool CheckPolygonReferences(const CMapDescription& out, int sector, int polygon);
     bool CheckPortalReferences(const CMapDescription& out, int portal);
     bool CheckPortalList(const CMapDescription& out, int sector);
+    bool CheckPortalsListed(const CMapDescription& out);
 
     bool Fail(int line, const std::string& what);
 

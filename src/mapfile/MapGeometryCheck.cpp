@@ -4,9 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <utility>
 
+#include "geometry/BoundingBox.h"
+#include "geometry/BoxTree.h"
 #include "geometry/Polygon.h"
+#include "geometry/SegmentProbe.h"
+#include "mapfile/SectorClosure.h"
 
 namespace {
 
@@ -82,8 +87,11 @@ bool CMapGeometryCheck::Check(const CMapDescription& map)
     m_vertices.assign(map.vertices.size(), CVertex());
     for (size_t i = 0; i < map.vertices.size(); ++i)
         m_vertices[i].position = map.vertices[i];
+    if (!CheckDistinctVertices(map))
+        return false;
 
     std::vector<std::vector<CVector>> normals(map.sectors.size());
+    CSectorClosure closure(kFlatTolerance);
     for (size_t s = 0; s < map.sectors.size(); ++s) {
         normals[s].resize(map.sectors[s].polygons.size());
         for (size_t i = 0; i < map.sectors[s].polygons.size(); ++i)
@@ -91,11 +99,53 @@ bool CMapGeometryCheck::Check(const CMapDescription& map)
                 return false;
         if (!CheckSector(map, static_cast<int>(s), normals[s]))
             return false;
+        int polygon = 0;
+        int corner = 0;
+        if (!closure.FindOpenEdge(m_vertices, map.sectors[s], polygon, corner)) {
+            const CMapDescription::Polygon& open = map.sectors[s].polygons[static_cast<size_t>(polygon)];
+            const size_t next = (static_cast<size_t>(corner) + 1) % open.corners.size();
+            return Fail(open.line, "sector " + std::to_string(s) + " is not closed: the edge of " +
+                                       PolygonName(static_cast<int>(s), polygon) + " from vertex " +
+                                       std::to_string(open.corners[static_cast<size_t>(corner)].vertex) +
+                                       " to vertex " + std::to_string(open.corners[next].vertex) +
+                                       " borders no other polygon of the sector along all its length");
+        }
     }
+    m_polygonPortals.resize(map.sectors.size());
+    for (size_t s = 0; s < map.sectors.size(); ++s)
+        m_polygonPortals[s].assign(map.sectors[s].polygons.size(), -1);
     for (size_t p = 0; p < map.portals.size(); ++p)
         if (!CheckPortal(map, static_cast<int>(p), normals))
             return false;
-    return CheckLightmaps(map);
+    return CheckPortalPolygons(map) && CheckStart(map, normals) && CheckSectorsApart(map, normals) &&
+           CheckLightmaps(map);
+}
+
+bool CMapGeometryCheck::CheckDistinctVertices(const CMapDescription& map)
+{
+    std::vector<int> order(map.vertices.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    auto place = [&](int i) {
+        const CVector& p = map.vertices[static_cast<size_t>(i)];
+        return std::make_tuple(p.x, p.y, p.z);
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return place(a) < place(b) || (place(a) == place(b) && a < b); });
+    // Of every run of vertices at one place, the second is the first repeat in the file.
+    int first = -1;
+    int repeat = -1;
+    for (size_t k = 1; k < order.size(); ++k)
+        if (place(order[k]) == place(order[k - 1]) && (k < 2 || place(order[k - 1]) != place(order[k - 2])) &&
+            (repeat == -1 || order[k] < repeat)) {
+            first = order[k - 1];
+            repeat = order[k];
+        }
+    if (repeat == -1)
+        return true;
+    const size_t line = static_cast<size_t>(repeat);
+    return Fail(line < map.vertexLines.size() ? map.vertexLines[line] : 0,
+                "vertex " + std::to_string(repeat) + " is at the same place as vertex " + std::to_string(first) +
+                    " (use vertex " + std::to_string(first) + " for both)");
 }
 
 bool CMapGeometryCheck::CheckPolygon(const CMapDescription& map, int sector, int polygon, CVector& normal)
@@ -200,6 +250,8 @@ bool CMapGeometryCheck::CheckPortal(const CMapDescription& map, int portal,
         return Fail(record.line,
                     name + ": its corners, in this order, match no " + (record.mirror ? "surface" : "opening") +
                         " polygon of sector " + std::to_string(record.frontSector));
+    if (!TakePolygon(record.line, name, portal, record.frontSector, front))
+        return false;
     const CVector& frontNormal = normals[static_cast<size_t>(record.frontSector)][static_cast<size_t>(front)];
     if (normal.Dot(frontNormal) <= 0.0f)
         return Fail(record.line, name + ": its normal points away from its front sector " +
@@ -210,12 +262,127 @@ bool CMapGeometryCheck::CheckPortal(const CMapDescription& map, int portal,
     if (back == -1)
         return Fail(record.line, name + ": its corners, in this order, match no opening polygon of sector " +
                                      std::to_string(record.backSector));
+    if (!TakePolygon(record.line, name, portal, record.backSector, back))
+        return false;
     const CVector& backNormal = normals[static_cast<size_t>(record.backSector)][static_cast<size_t>(back)];
     if (normal.Dot(backNormal) >= 0.0f)
         return Fail(record.line, name + ": sector " + std::to_string(record.backSector) +
                                      " lies on the same side of it as its front sector " +
                                      std::to_string(record.frontSector));
     return true;
+}
+
+bool CMapGeometryCheck::TakePolygon(int line, const std::string& name, int portal, int sector, int polygon)
+{
+    int& owner = m_polygonPortals[static_cast<size_t>(sector)][static_cast<size_t>(polygon)];
+    if (owner != -1)
+        return Fail(line, name + " lies in " + PolygonName(sector, polygon) + ", where portal or mirror " +
+                              std::to_string(owner) + " lies already");
+    owner = portal;
+    return true;
+}
+
+bool CMapGeometryCheck::CheckPortalPolygons(const CMapDescription& map)
+{
+    for (size_t s = 0; s < map.sectors.size(); ++s)
+        for (size_t i = 0; i < map.sectors[s].polygons.size(); ++i) {
+            const CMapDescription::Polygon& polygon = map.sectors[s].polygons[i];
+            if (polygon.role == CMapDescription::Role::Wall || m_polygonPortals[s][i] != -1)
+                continue;
+            const std::string name = PolygonName(static_cast<int>(s), static_cast<int>(i));
+            if (polygon.role == CMapDescription::Role::Opening)
+                return Fail(polygon.line, name + " is an opening, but no portal lies in it (make it a wall, or "
+                                                 "add the portal)");
+            return Fail(polygon.line, name + " is a mirror polygon, but no mirror has it as its surface (make it "
+                                             "a wall, or add the mirror)");
+        }
+    return true;
+}
+
+bool CMapGeometryCheck::Inside(const CMapDescription& map, int sector, const std::vector<CVector>& normals,
+                               const CVector& point, float margin) const
+{
+    const CMapDescription::Sector& record = map.sectors[static_cast<size_t>(sector)];
+    for (size_t i = 0; i < record.polygons.size(); ++i) {
+        const CVector& origin = m_vertices[static_cast<size_t>(record.polygons[i].corners[0].vertex)].position;
+        if (point.Subtract(origin).Dot(normals[i]) < margin)
+            return false;
+    }
+    return true;
+}
+
+bool CMapGeometryCheck::CheckStart(const CMapDescription& map, const std::vector<std::vector<CVector>>& normals)
+{
+    if (!map.hasStart)
+        return true;
+    for (size_t s = 0; s < map.sectors.size(); ++s)
+        if (Inside(map, static_cast<int>(s), normals[s], map.start.position, 0.0f))
+            return true;
+    const CVector& p = map.start.position;
+    return Fail(map.startLine, "the start (" + Units(p.x) + ", " + Units(p.y) + ", " + Units(p.z) +
+                                   ") lies outside every sector");
+}
+
+bool CMapGeometryCheck::CheckSectorsApart(const CMapDescription& map,
+                                          const std::vector<std::vector<CVector>>& normals)
+{
+    // A sector whose middle lies inside another sector shares space with it. The boxes of
+    // the sectors find the few that can hold a given middle.
+    const size_t count = map.sectors.size();
+    std::vector<CBoundingBox> boxes(count);
+    std::vector<CVector> middles(count);
+    std::vector<int> ids(count);
+    std::vector<std::vector<int>> used(count);
+    for (size_t s = 0; s < count; ++s) {
+        for (const CMapDescription::Polygon& polygon : map.sectors[s].polygons)
+            for (const CMapDescription::Corner& corner : polygon.corners)
+                used[s].push_back(corner.vertex);
+        std::sort(used[s].begin(), used[s].end());
+        used[s].erase(std::unique(used[s].begin(), used[s].end()), used[s].end());
+        double sum[3] = {0.0, 0.0, 0.0};
+        for (int vertex : used[s]) {
+            const CVector& p = m_vertices[static_cast<size_t>(vertex)].position;
+            boxes[s].Include(p);
+            sum[0] += p.x;
+            sum[1] += p.y;
+            sum[2] += p.z;
+        }
+        const double n = static_cast<double>(used[s].size());
+        middles[s] = CVector(static_cast<float>(sum[0] / n), static_cast<float>(sum[1] / n),
+                             static_cast<float>(sum[2] / n));
+        ids[s] = static_cast<int>(s);
+    }
+    CBoxTree tree;
+    tree.Build(boxes.data(), ids.data(), static_cast<int>(count));
+    std::vector<int> found(count);
+    int overlap = -1;
+    int overlapped = -1;
+    for (size_t s = 0; s < count; ++s) {
+        const CSegmentProbe probe(middles[s], CVector(0.0f, 0.0f, 0.0f), 0.0f, 0.0f, kFlatTolerance);
+        const int hits = tree.Find(probe, found.data());
+        for (int h = 0; h < hits; ++h) {
+            const int other = found[static_cast<size_t>(h)];
+            if (other == static_cast<int>(s) ||
+                !Inside(map, other, normals[static_cast<size_t>(other)], middles[s], kFlatTolerance))
+                continue;
+            bool whole = true;
+            for (int vertex : used[s])
+                whole = whole && Inside(map, other, normals[static_cast<size_t>(other)],
+                                        m_vertices[static_cast<size_t>(vertex)].position, -kFlatTolerance);
+            if (whole)
+                return Fail(map.sectors[s].line, "sector " + std::to_string(s) + " lies inside sector " +
+                                                     std::to_string(other) + " (sectors must not overlap)");
+            if (overlap == -1) {
+                overlap = static_cast<int>(s);
+                overlapped = other;
+            }
+        }
+    }
+    if (overlap == -1)
+        return true;
+    return Fail(map.sectors[static_cast<size_t>(overlap)].line,
+                "sector " + std::to_string(overlap) + " overlaps sector " + std::to_string(overlapped) +
+                    ": its middle lies inside it (sectors must not overlap)");
 }
 
 bool CMapGeometryCheck::CheckLightmaps(const CMapDescription& map)

@@ -372,6 +372,16 @@ TEST_P(MapFileFaultTest, OneMessageAndNoMap)
 
 const char* const kNotAMap = "";
 
+// A closed box, sector 2, on vertices 12 to 19 (appended after the base's).
+const char* const kCubeSector =
+    "sector\n"
+    "polygon stone wall 255  13 0 0  15 0 0  14 0 0  12 0 0\n"
+    "polygon stone wall 255  16 0 0  18 0 0  19 0 0  17 0 0\n"
+    "polygon stone wall 255  12 0 0  16 0 0  17 0 0  13 0 0\n"
+    "polygon stone wall 255  15 0 0  19 0 0  18 0 0  14 0 0\n"
+    "polygon stone wall 255  14 0 0  18 0 0  16 0 0  12 0 0\n"
+    "polygon stone wall 255  13 0 0  17 0 0  19 0 0  15 0 0";
+
 INSTANTIATE_TEST_SUITE_P(
     MapFiles, MapFileFaultTest,
     ::testing::Values(
@@ -441,14 +451,37 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"NotConvex", {{19, "polygon ground1 wall 255  0 3 2  1 -3 2  3 3 -2  2 -3 -2"}},
                   "19: polygon 0 of sector 0 is not convex: corner 3 lies 33.3 units outside its edge from corner 1 "
                   "to 2"},
-        FaultCase{"CornersAtOnePlace", {{7, "vertex -30 -10 20"}},
-                  "19: polygon 0 of sector 0: corners 1 and 2 are at the same place"},
+        FaultCase{"VerticesAtOnePlace", {{7, "vertex -30 -10 20"}},
+                  "7: vertex 2 is at the same place as vertex 1 (use vertex 1 for both)"},
+        FaultCase{"ARepeatedVertexLine",
+                  {{0, "vertex 30 10 -20"}, {24, "polygon ground1 wall 255  12 3 -2  6 -3 -2  5 -3 2  4 3 2"}},
+                  "34: vertex 12 is at the same place as vertex 7 (use vertex 7 for both)"},
         // Sectors.
         FaultCase{"FacesOutwards", {{19, "polygon ground1 wall 255  3 3 -2  2 -3 -2  1 -3 2  0 3 2"}},
                   "19: polygon 0 of sector 0 faces out of its sector: its normal must point inwards (list its "
                   "corners the other way round)"},
         FaultCase{"SectorNotConvex", {{25, "polygon wall1 wall 255  11 0 0  10 0 0  8 0 0  9 0 0\nsector"}},
                   "23: sector 0 is not convex: vertex 8 lies 30 units behind polygon 4 of sector 0"},
+        FaultCase{"NotClosed", {{24, nullptr}},
+                  "20: sector 0 is not closed: the edge of polygon 1 of sector 0 from vertex 4 to vertex 5 borders "
+                  "no other polygon of the sector along all its length"},
+        FaultCase{"HalfOfATJunction",
+                  {{16, "vertex 60 10 -20\nvertex 60 -10 0\nvertex 60 10 0"},
+                   {30, "polygon wall1 wall 255  11 0 0  13 0 0  12 0 0  9 0 0"}},
+                  "29: sector 1 is not closed: the edge of polygon 0 of sector 1 from vertex 9 to vertex 8 borders "
+                  "no other polygon of the sector along all its length"},
+        FaultCase{"SectorInsideAnother",
+                  {{0, "vertex -5 -5 -5\nvertex -5 -5 5\nvertex -5 5 -5\nvertex -5 5 5\nvertex 5 -5 -5\n"
+                       "vertex 5 -5 5\nvertex 5 5 -5\nvertex 5 5 5"},
+                   {0, kCubeSector}},
+                  "42: sector 2 lies inside sector 0 (sectors must not overlap)"},
+        FaultCase{"SectorsOverlapping",
+                  {{0, "vertex 20 -5 -5\nvertex 20 -5 5\nvertex 20 5 -5\nvertex 20 5 5\nvertex 50 -5 -5\n"
+                       "vertex 50 -5 5\nvertex 50 5 -5\nvertex 50 5 5"},
+                   {0, kCubeSector}},
+                  "25: sector 1 overlaps sector 2: its middle lies inside it (sectors must not overlap)"},
+        FaultCase{"StartOutside", {{0, "start 100 0 0  0 0 1  0 1 0"}},
+                  "34: the start (100, 0, 0) lies outside every sector"},
         FaultCase{"TooFewPolygons", {{0, "sector"}, {0, "polygon wall1 wall 255  0 0 0  1 0 0  2 0 0"}},
                   "34: sector 2 has 1 polygons; a closed cell needs at least 4"},
         // Portals and portal lists.
@@ -469,6 +502,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "33: a portal needs 3 to 64 corners, this one has 2"},
         FaultCase{"PortalCornerMissing", {{33, "portal 0 1  7 4 0 12"}},
                   "33: portal 0: corner 3 names vertex 12, but the map has 12 vertices"},
+        FaultCase{"OpeningWithoutPortal", {{30, "polygon wall1 opening 255  11 -3 1  10 3 1  8 3 -1  9 -3 -1"}},
+                  "30: polygon 3 of sector 1 is an opening, but no portal lies in it (make it a wall, or add the "
+                  "portal)"},
+        FaultCase{"MirrorPolygonWithoutMirror",
+                  {{30, "polygon wall1 mirror 64  11 -3 1  10 3 1  8 3 -1  9 -3 -1"}},
+                  "30: polygon 3 of sector 1 is a mirror polygon, but no mirror has it as its surface (make it a "
+                  "wall, or add the mirror)"},
+        FaultCase{"TwoPortalsInOneOpening",
+                  {{18, "portals 0 1"}, {26, "portals 0 1"}, {0, "portal 0 1  7 4 0 3"}},
+                  "34: portal 1 lies in polygon 4 of sector 0, where portal or mirror 0 lies already"},
+        FaultCase{"PortalMissingFromAList", {{18, "portals"}},
+                  "18: the portal list of sector 0 lacks portal 0, which borders that sector"},
+        FaultCase{"MirrorMissingFromItsList",
+                  {{30, "polygon wall1 mirror 64  11 -3 1  10 3 1  8 3 -1  9 -3 -1"}, {0, "mirror 1 3  11 10 8 9"}},
+                  "26: the portal list of sector 1 lacks mirror 1, which borders that sector"},
+        FaultCase{"NoPortalList", {{26, nullptr}},
+                  "25: sector 1 has no portal list, but portal 0 borders it (add 'portals 0 ...')"},
         FaultCase{"ListNamesAMissingPortal", {{18, "portals 0 1"}},
                   "18: the portal list of sector 0 names portal 1, but the map has 1 portals and mirrors"},
         FaultCase{"ListNamesAPortalTwice", {{18, "portals 0 0"}}, "18: the portal list of sector 0 names portal 0 twice"},
@@ -500,6 +550,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "19: polygon 0 of sector 0 needs a lightmap larger than 1024 x 1024 texels (lower "
                   "texels-per-unit or split the polygon)"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// A wall split in two where it meets the floor and the ceiling: their edges are covered
+// by two edges each, which meet at a corner that lies on them (a T-junction).
+TEST_F(MapFileTest, TJunctionsCloseASector)
+{
+    const std::string text = Edited({{16, "vertex 60 10 -20\nvertex 60 -10 0\nvertex 60 10 0"},
+                                     {30, "polygon wall1 wall 255  11 0 0  13 0 0  12 0 0  9 0 0\n"
+                                          "polygon wall1 wall 255  13 0 0  10 0 0  8 0 0  12 0 0"}});
+    CPortalMap map;
+    CMapDescription description;
+    CMapFileLoader loader;
+    ASSERT_EQ(LoadBoxes(text, loader, map, description), CMapFileLoader::Result::Loaded) << loader.GetError();
+    EXPECT_EQ(map.GetSector(1)->polygonCount, 7);
+}
 
 // Big files, made in code.
 struct LimitCase {
@@ -658,6 +722,49 @@ TEST_F(MapFileTest, SpecialFilesAreRefusedAndNeverBlock)
     }
     unlink(fifo.c_str());
     rmdir(folder.c_str());
+}
+
+std::string WithCrlf(const std::string& text)
+{
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+// Every shipped map, the base of the fault cases and a faulty edit of it: the CRLF twin of
+// each file loads into the same map, with the same line numbers and the same messages.
+TEST_F(MapFileTest, CrlfAndLfTwinsLoadAlike)
+{
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"boxes.txt", Edited({})}, {"boxes.txt", Edited({{24, nullptr}})}};
+    for (const char* name : {"map1.txt", "map2.txt", "map3.txt"})
+        files.emplace_back(name, ReadText(std::string(ORVANE_MAPS_DIR) + "/" + name));
+    for (const std::pair<std::string, std::string>& file : files) {
+        SCOPED_TRACE(file.first);
+        ASSERT_EQ(file.second.find('\r'), std::string::npos);
+        CPortalMap lfMap;
+        CPortalMap crlfMap;
+        CMapDescription lf;
+        CMapDescription crlf;
+        CMapFileLoader lfLoader;
+        CMapFileLoader crlfLoader;
+        const std::string crlfText = WithCrlf(file.second);
+        const CMapFileLoader::Result result =
+            lfLoader.LoadText(file.first, file.second.data(), file.second.size(), lfMap, lf);
+        EXPECT_EQ(crlfLoader.LoadText(file.first, crlfText.data(), crlfText.size(), crlfMap, crlf), result);
+        EXPECT_EQ(crlfLoader.GetError(), lfLoader.GetError());
+        EXPECT_EQ(crlfLoader.GetWarnings(), lfLoader.GetWarnings());
+        EXPECT_EQ(CMapFileWriter().Write(crlf, ""), CMapFileWriter().Write(lf, ""));
+        EXPECT_EQ(crlf.vertexLines, lf.vertexLines);
+        ASSERT_EQ(crlf.sectors.size(), lf.sectors.size());
+        for (size_t s = 0; s < lf.sectors.size(); ++s) {
+            EXPECT_EQ(crlf.sectors[s].line, lf.sectors[s].line);
+            EXPECT_EQ(crlf.sectors[s].portalsLine, lf.sectors[s].portalsLine);
+        }
+        EXPECT_EQ(crlfMap.sectorCount, lfMap.sectorCount);
+        EXPECT_EQ(crlfMap.portalCount, lfMap.portalCount);
+    }
 }
 
 TEST_F(MapFileTest, WrittenNumbersReadBackToTheSameBits)
