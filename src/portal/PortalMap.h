@@ -80,6 +80,9 @@ private:
     void RenderMirror(const CPortal& mirror, int sector, CRenderer* renderer, const CFrustum& frustum,
                       const CFrustum& through, bool backToFront);
     void DrawObjects(CRenderer* renderer);
+    // The sectors of drawOrder in that order, their lit lightmaps prepared ahead in as few
+    // batches as the renderer's light target allows.
+    void DrawSectors(CRenderer* renderer, const std::vector<int>& drawOrder);
     // The first sector containing eye: the last frame's start sector or one of its
     // neighbours when the eye lies strictly inside it, otherwise the first in order; -1
     // for none.

@@ -35,14 +35,30 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
         for (const CIndexNode* n = visits.head.next; n != &visits.tail; n = n->next)
             drawOrder.push_back(n->value);
     }
-    // The lit lightmaps of all the sectors in one framebuffer bind, then the sectors.
-    renderer->BeginLightPreparation();
-    for (const int s : drawOrder)
-        sectors[s].PrepareLights(vertices, renderer, &lights);
-    renderer->EndLightPreparation();
-    for (const int s : drawOrder)
-        sectors[s].Draw(vertices, renderer, &lights);
+    DrawSectors(renderer, drawOrder);
     visits.Clear();
+}
+
+void CPortalMap::DrawSectors(CRenderer* renderer, const std::vector<int>& drawOrder)
+{
+    // The lit lightmaps of as many sectors as the light target holds in one framebuffer
+    // bind, then those sectors; then the same from the first sector left out, until all
+    // are drawn. A sector whose lightmaps alone fill the target is drawn by itself.
+    const size_t count = drawOrder.size();
+    for (size_t next = 0; next < count;) {
+        renderer->BeginLightPreparation();
+        size_t end = next;
+        for (; end < count; ++end) {
+            sectors[drawOrder[end]].PrepareLights(vertices, renderer, &lights);
+            if (renderer->IsLightPreparationFull())
+                break;
+        }
+        renderer->EndLightPreparation();
+        if (end == next)
+            ++end;
+        for (; next < end; ++next)
+            sectors[drawOrder[next]].Draw(vertices, renderer, &lights);
+    }
 }
 
 void CPortalMap::DrawObjects(CRenderer* renderer)

@@ -1,5 +1,7 @@
 #include "render/LightTargets.h"
 
+#include <cstddef>
+
 namespace {
 
 // Texels left free between neighbouring tiles.
@@ -13,6 +15,22 @@ bool SameSpot(const CLightSpot& a, const CLightSpot& b)
 
 }  // namespace
 
+CLightTargets::CLightTargets() : banks(new Bank[2]), index(new Index) {}
+
+int CLightTargets::BucketOf(const CTexture* stored)
+{
+    // Textures are at least 8 bytes apart; the multiplier spreads their addresses.
+    const auto key = static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(stored) >> 3);
+    return static_cast<int>((key * 0x9E3779B97F4A7C15ull) >> 40) & (kBuckets - 1);
+}
+
+void CLightTargets::ClearIndex()
+{
+    const Bank& bank = banks[current];
+    for (int i = 0; i < bank.tileCount; ++i)
+        index->last[index->bucket[i]] = 0;
+}
+
 void CLightTargets::SetSize(int width_, int height_)
 {
     width = width_;
@@ -22,6 +40,7 @@ void CLightTargets::SetSize(int width_, int height_)
 
 void CLightTargets::Reset()
 {
+    ClearIndex();
     banks[1 - current].tileCount = 0;
     StartFilling();
     previousValid = false;
@@ -29,6 +48,7 @@ void CLightTargets::Reset()
 
 void CLightTargets::BeginFrame()
 {
+    ClearIndex();
     current = 1 - current;
     StartFilling();
     previousValid = true;
@@ -46,10 +66,12 @@ void CLightTargets::StartFilling()
 
 void CLightTargets::Forget(const CTexture* stored)
 {
-    for (Bank& bank : banks)
-        for (int i = 0; i < bank.tileCount; ++i)
-            if (bank.tiles[i].stored == stored)
-                bank.tiles[i].stored = nullptr;
+    for (int b = 0; b < 2; ++b)
+        for (int i = 0; i < banks[b].tileCount; ++i) {
+            CLightTile& tile = banks[b].tiles[i];
+            if (tile.stored == stored)
+                tile.stored = nullptr;
+        }
 }
 
 void CLightTargets::BeginSpots() { spotCount = committedSpots; }
@@ -79,11 +101,12 @@ const CLightTile* CLightTargets::Place(const CTexture* stored, int tileWidth, in
                                        Placement& placement)
 {
     Bank& bank = banks[current];
-    for (int i = 0; i < bank.tileCount; ++i) {
-        if (Holds(bank, bank.tiles[i], stored, tileWidth, tileHeight)) {
+    const int bucket = BucketOf(stored);
+    for (int i = index->last[bucket]; i != 0; i = index->before[i - 1]) {
+        if (Holds(bank, bank.tiles[i - 1], stored, tileWidth, tileHeight)) {
             spotCount = committedSpots;
             placement = Placement::kReused;
-            return &bank.tiles[i];
+            return &bank.tiles[i - 1];
         }
     }
     placement = Placement::kNone;
@@ -105,17 +128,20 @@ const CLightTile* CLightTargets::Place(const CTexture* stored, int tileWidth, in
         spotCount = committedSpots;
         return nullptr;
     }
-    const int index = bank.tileCount;
+    const int number = bank.tileCount;
     const Bank& previous = banks[1 - current];
     placement = Placement::kNew;
-    if (previousValid && index < previous.tileCount && previous.tiles[index].x == x &&
-        previous.tiles[index].y == y && previous.tiles[index].width == tileWidth &&
-        previous.tiles[index].height == tileHeight) {
-        if (Holds(previous, previous.tiles[index], stored, tileWidth, tileHeight))
+    if (previousValid && number < previous.tileCount && previous.tiles[number].x == x &&
+        previous.tiles[number].y == y && previous.tiles[number].width == tileWidth &&
+        previous.tiles[number].height == tileHeight) {
+        if (Holds(previous, previous.tiles[number], stored, tileWidth, tileHeight))
             placement = Placement::kKept;
     } else {
         previousValid = false;
     }
+    index->before[number] = index->last[bucket];
+    index->bucket[number] = bucket;
+    index->last[bucket] = number + 1;
     CLightTile& tile = bank.tiles[bank.tileCount++];
     tile = CLightTile{stored, x, y, tileWidth, tileHeight, committedSpots, pending};
     committedSpots += pending;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "math/Color.h"
 
@@ -41,12 +42,16 @@ struct CLightTile {
 // the frame itself. A tile placed where the previous frame's tile of the same number
 // lay, with the same stored lightmap and spots, already holds its texels: it is not
 // drawn again, as long as every tile before it in the frame lies where its predecessor
-// did and the stored lightmap was not uploaded since. Fixed storage: nothing is
-// allocated.
+// did and the stored lightmap was not uploaded since. The storage is allocated once, at
+// construction; a tile of this frame is found again through an index by stored lightmap.
 class CLightTargets {
 public:
-    static constexpr int kMaxTiles = 512;
-    static constexpr int kMaxSpots = 4096;
+    // Room for the lit lightmaps of a large map's frame: a 64 x 64 grid of cells lit by
+    // two lights needs about 8,400.
+    static constexpr int kMaxTiles = 16384;
+    static constexpr int kMaxSpots = 4 * kMaxTiles;
+
+    CLightTargets();
 
     // The render target's size in texels; drops every tile.
     void SetSize(int width, int height);
@@ -91,7 +96,19 @@ private:
         int tileCount = 0;
         CLightSpot spots[kMaxSpots];
     };
+    // Buckets of the index of this frame's tiles by stored lightmap (a power of two).
+    static constexpr int kBuckets = 2 * kMaxTiles;
+    // The index: per bucket the last tile placed in it plus one (0: none), per tile the
+    // tile placed in its bucket before it plus one, and its bucket.
+    struct Index {
+        int last[kBuckets] = {};
+        int before[kMaxTiles] = {};
+        int bucket[kMaxTiles] = {};
+    };
 
+    static int BucketOf(const CTexture* stored);
+    // Empties the index of this frame's tiles.
+    void ClearIndex();
     // This frame's bank emptied, placement from the corner.
     void StartFilling();
     // Whether tile of bank holds stored (width x height) with the pending spots.
@@ -105,7 +122,8 @@ private:
     int shelfHeight = 0;
     int cursorX = 0;
     // This frame's bank and the previous frame's.
-    Bank banks[2];
+    std::unique_ptr<Bank[]> banks;
+    std::unique_ptr<Index> index;
     int current = 0;
     // The previous frame's tiles are of no use from the first tile of this frame placed
     // elsewhere on (or once the target was emptied during the frame).

@@ -31,6 +31,10 @@ constexpr GLbitfield kTargetAttributeGroups =
 void COpenGLRenderer::BeginLightPreparation()
 {
     EndLightPreparation();
+    // The calls prepared before the target ran full are drawn: the next batch takes the
+    // whole target.
+    if (preparationFull)
+        lightTargets.Reset();
     preparing = true;
     preparationFull = false;
     preparationView = ViewPoint();
@@ -67,8 +71,6 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
                                        const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
                                        TileSession& session, bool* full)
 {
-    // Whether a polygon of this batch has a tile: from then on the target is not emptied.
-    bool holding = false;
     int i = first;
     for (; i < count && i - first < kLightBatch; ++i) {
         const CPolygon& polygon = polygons[i];
@@ -86,15 +88,15 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
         CLightTargets::Placement placement = CLightTargets::Placement::kNone;
         if (spots == SpotList::kSome)
             tile = lightTargets.Place(stored, stored->width, stored->height, placement);
-        if (!tile && full) {
-            // Preparing ahead: what is in the target waits for its polygons to be drawn.
-            *full = true;
+        if (!tile && session.holding) {
+            // Full: what is in the target waits for its polygons to be drawn; the next
+            // batch starts from an empty target.
+            if (full)
+                *full = true;
             break;
         }
-        if (!tile && holding)
-            break;  // full: this batch ends here, the next one starts from an empty target
         if (!tile) {
-            // Nothing of this batch is in the target yet, and what earlier batches put
+            // Nothing of this session is in the target yet, and what earlier sessions put
             // there is drawn: start from an empty target, large enough for this lightmap.
             if (stored->width > lightTargets.Width() || stored->height > lightTargets.Height())
                 ResizeLightTarget(stored->width, stored->height);
@@ -104,7 +106,7 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
             if (!tile)
                 continue;
         }
-        holding = true;
+        session.holding = true;
         if (placement != CLightTargets::Placement::kNew)
             continue;
         if (!session.bound) {

@@ -143,6 +143,7 @@ public:
                        CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
                        const CObjectFrame* lightFrame) override;
     void EndLightPreparation() override;
+    bool IsLightPreparationFull() const override { return preparationFull; }
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
@@ -167,7 +168,7 @@ private:
     // Whether a polygon's lights gave spots (kFull: the spot storage ran out).
     enum class SpotList { kNone, kSome, kFull };
     // Polygons whose lit lightmaps one PrepareLightTiles call places.
-    static constexpr int kLightBatch = CLightTargets::kMaxTiles;
+    static constexpr int kLightBatch = 512;
 
     // One polygon of DrawPolygons with its passes; tile holds its lit lightmap or is null.
     void DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
@@ -180,11 +181,13 @@ private:
     // Begin to end: colour, coordinates and position of every corner.
     void EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
                      bool hasTexture, bool hasLightmap, const LightmapMapping& mapping);
-    // The framebuffer bind of the light pass: whether it is bound, and whether clip plane 0
-    // was enabled before.
+    // The framebuffer bind of the light pass: whether it is bound, whether clip plane 0
+    // was enabled before, and whether a polygon of the session has a tile (from then on
+    // the target is not emptied within the session).
     struct TileSession {
         bool bound = false;
         bool clipPlaneWasEnabled = false;
+        bool holding = false;
     };
     // Whether DrawPolygons with these arguments runs the light pass.
     bool LightPassRuns(CTexture** lightmaps, const CLightList* lights, const CTexture* lightmapOverride) const;
@@ -195,8 +198,9 @@ private:
     // drawn unless this frame already has the same tile or the previous frame left it in
     // place. A portal surface in an ordinary pass needs one only for its decals. Returns
     // the polygon after the last one handled, earlier than count when the target is full.
-    // With full given the target is never emptied: a polygon without room ends the call
-    // and sets *full.
+    // A polygon without room empties the target when the session holds no tile yet (what
+    // the target holds was drawn with); otherwise it ends the call, and with full given
+    // sets *full.
     int PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
                           CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                           const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,

@@ -89,6 +89,12 @@ public:
     {
     }
     virtual void EndLightPreparation() {}
+    // True once a PrepareLights call since BeginLightPreparation found the render target
+    // full: that call and the later ones were not (or only partly) prepared. The calls
+    // prepared before it are to be drawn before the next BeginLightPreparation, which then
+    // starts from an empty target, so that tiles are never drawn over while draws that
+    // sample them wait to be issued.
+    virtual bool IsLightPreparationFull() const { return false; }
     // Overlay drawing, over everything drawn so far: plain lines and pixels with depth
     // test, stencil test, clip plane, culling, blending and texturing off; all state is
     // as before afterwards. Segments: ends 2i and 2i + 1 in colours[i], with the current

@@ -1,0 +1,212 @@
+// Lit lightmaps of a large open grid prepared in batches: a frame whose tiles need several
+// fillings of the light target looks exactly like the frame drawn from one filling, a
+// frame of the 64 x 64 grid binds the target's framebuffer a few times at most, and a
+// lightmap painted or a decal added shows in the next frame as when every tile is drawn
+// anew.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlTestContext.h"
+#include "OpenGrid.h"
+#include "SolidTexture.h"
+#include "decal/DecalSet.h"
+#include "geometry/Polygon.h"
+#include "mapfile/MapFileLoader.h"
+#include "portal/Frustum.h"
+#include "portal/PortalMap.h"
+#include "portal/Sector.h"
+#include "texture/TextureTable.h"
+
+namespace {
+
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+constexpr float kFieldOfView = 45.0f;
+// Room for about 25 of the grid's lit lightmaps: a frame of the 16 x 16 grid needs many
+// fillings.
+constexpr int kSmallTarget = 64;
+
+class GridFrame {
+public:
+    GridFrame(CGlTestContext& gl, int cells) : m_gl(gl)
+    {
+        const std::string text = OpenGridMapText(cells);
+        CMapFileLoader loader;
+        const CMapFileLoader::Result result = loader.LoadText("grid", text.data(), text.size(), m_map, m_description);
+        EXPECT_EQ(result, CMapFileLoader::Result::Loaded) << loader.GetError();
+        m_camera = m_description.start;
+        // One light at the camera, one above the middle of the grid, dim enough that no
+        // lit lightmap saturates.
+        CLight* first = m_map.lights.First();
+        first->position = m_camera.position;
+        first->next->position = CVector(2.0f * cells, 3.0f, 2.0f * cells);
+        first->intensity = first->next->intensity = 0.3f;
+        m_frustum.eye = m_camera.position;
+        m_frustum.direction = m_camera.axis2;
+        m_frustum.AddPlane(m_camera.axis2.Add(m_camera.axis0));
+        m_frustum.AddPlane(m_camera.axis2.Add(m_camera.axis1));
+        m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis0));
+        m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis1));
+    }
+
+    // One frame: its pixels, framebuffer binds and light passes.
+    std::vector<uint8_t> Draw(long long* binds = nullptr, long* passes = nullptr)
+    {
+        COpenGLRenderer& renderer = m_gl.Renderer();
+        renderer.Clear(0);
+        m_gl.SetCamera(m_camera, kFieldOfView);
+        const long long bindsBefore = renderer.glState.FramebufferBinds();
+        const long passesBefore = renderer.GetLightPassCount();
+        m_map.Render(&renderer, m_frustum, -1, true);
+        if (binds)
+            *binds = renderer.glState.FramebufferBinds() - bindsBefore;
+        if (passes)
+            *passes = renderer.GetLightPassCount() - passesBefore;
+        return m_gl.ReadRgba();
+    }
+
+    // The floor of the cell at (i, j) and its sector.
+    CSector& Sector(int i, int j, int cells) { return m_map.sectors[j * cells + i]; }
+
+    CPortalMap m_map;
+    CMapDescription m_description;
+    CObjectFrame m_camera;
+
+private:
+    CGlTestContext& m_gl;
+    CFrustum m_frustum;
+};
+
+int CountDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int different = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        different += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return different;
+}
+
+void UseWholeTarget(COpenGLRenderer& renderer)
+{
+    const CTexture& target = g_textureTable.lightmapTarget;
+    renderer.lightTargets.SetSize(target.width, target.height);
+}
+
+TEST(GridLightBatchesTest, AFrameOfSeveralFillingsLooksAsOneFilling)
+{
+    constexpr int kCells = 16;
+    CGlTestContext gl(kWidth, kHeight);
+    GridFrame grid(gl, kCells);
+    long long binds = 0;
+    long passes = 0;
+    const std::vector<uint8_t> whole = grid.Draw(&binds, &passes);
+    EXPECT_EQ(binds, 2);  // bound and unbound once
+    EXPECT_GT(passes, 200);
+    gl.Renderer().lightTargets.SetSize(kSmallTarget, kSmallTarget);
+    long long smallBinds = 0;
+    long smallPasses = 0;
+    const std::vector<uint8_t> batched = grid.Draw(&smallBinds, &smallPasses);
+    EXPECT_EQ(CountDifferent(whole, batched), 0);
+    // One bind and unbind a filling of 9 tiles; a sector cut by the end of a filling has
+    // its first tiles drawn again in the next.
+    EXPECT_GE(smallBinds, 2 * (passes / 9));
+    EXPECT_GE(smallPasses, passes);
+    EXPECT_LE(smallPasses, passes + smallBinds / 2 * 6);
+    UseWholeTarget(gl.Renderer());
+}
+
+TEST(GridLightBatchesTest, AFrameOfTheLargestGridBindsTheTargetOnce)
+{
+    constexpr int kCells = 64;
+    CGlTestContext gl(kWidth / 2, kHeight / 2);
+    GridFrame grid(gl, kCells);
+    long long binds = 0;
+    long passes = 0;
+    grid.Draw(&binds, &passes);
+    EXPECT_LE(binds, 16);
+    EXPECT_GT(passes, 4000);
+    // Nothing changed: every tile is kept, the target not bound at all.
+    grid.Draw(&binds, &passes);
+    EXPECT_EQ(binds, 0);
+    EXPECT_EQ(passes, 0);
+}
+
+// A change made between two frames, the target whole (tiles kept from frame to frame) or
+// small (every frame in several fillings).
+struct ChangeCase {
+    const char* name;
+    int targetSize;  // 0: the whole target
+    bool decal;      // a decal added, else a spot painted into a lightmap
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class GridChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+// A decal over the middle of polygon (a floor, its normal up), taking its host's lightmap.
+void AddFloorDecal(CSector& sector, CPolygon& floor, const CVertex* vertices, CTexture* texture)
+{
+    CDecal& decal = *sector.decalSets[floor.decalSetIndex].NewDecal(true);
+    decal.vertices = new CVertex[4];
+    decal.vertexCount = 4;
+    decal.isCopy = false;
+    decal.polygon.Allocate(4, texture);
+    const CVector centre = vertices[floor.vertexIndices[0]].position.Add(vertices[floor.vertexIndices[2]].position).Scale(0.5f);
+    const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    decal.polygon.lightmapIndex = floor.lightmapIndex;
+    for (int k = 0; k < 4; ++k) {
+        // Corners a unit from the centre, in the floor's winding.
+        const CVector corner = vertices[floor.vertexIndices[k]].position;
+        decal.vertices[k].position = centre.Add(corner.Subtract(centre).Scale(0.5f)).Add(CVector(0.0f, 0.01f, 0.0f));
+        decal.polygon.SetCorner(k, k, coords[k][0], coords[k][1]);
+        float u = 0.0f;
+        float v = 0.0f;
+        floor.GetLightmapCoords(decal.vertices[k].position, u, v);
+        decal.polygon.SetLightmapCoord(k, u, v);
+    }
+    decal.polygon.ComputePlane(decal.vertices);
+}
+
+TEST_P(GridChangeTest, ShowsInTheNextFrameAsWhenDrawnAnew)
+{
+    const ChangeCase& c = GetParam();
+    constexpr int kCells = 8;
+    CGlTestContext gl(kWidth, kHeight);
+    // Made before the map, whose decal borrows it.
+    CTexture decalTexture;
+    MakeSolidTexture(decalTexture, 1, CColor(250, 20, 20), 255);
+    GridFrame grid(gl, kCells);
+    if (c.targetSize > 0)
+        gl.Renderer().lightTargets.SetSize(c.targetSize, c.targetSize);
+    grid.Draw();
+    const std::vector<uint8_t> before = grid.Draw();
+    // The floor of a cell near the camera, in full view.
+    CSector& sector = grid.Sector(2, 2, kCells);
+    CPolygon& floor = sector.polygons[0];
+    ASSERT_GT(floor.normal.y, 0.5f);
+    if (c.decal) {
+        AddFloorDecal(sector, floor, grid.m_map.vertices, &decalTexture);
+    } else {
+        float u = 0.0f;
+        float v = 0.0f;
+        floor.GetLightmapCoords(CVector(10.0f, 0.0f, 10.0f), u, v);
+        floor.AddLightmapSpot(u, v, 1.5f, CColor(0, 200, 0), sector.lightmaps);
+    }
+    long passes = 0;
+    const std::vector<uint8_t> next = grid.Draw(nullptr, &passes);
+    EXPECT_GT(CountDifferent(before, next), 20);
+    gl.Renderer().lightTargets.Reset();
+    const std::vector<uint8_t> anew = grid.Draw();
+    EXPECT_EQ(CountDifferent(next, anew), 0);
+    UseWholeTarget(gl.Renderer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, GridChangeTest,
+                         ::testing::Values(ChangeCase{"PaintedKeptTiles", 0, false},
+                                           ChangeCase{"PaintedBatched", kSmallTarget, false},
+                                           ChangeCase{"DecalKeptTiles", 0, true},
+                                           ChangeCase{"DecalBatched", kSmallTarget, true}),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return info.param.name; });
+
+}  // namespace
