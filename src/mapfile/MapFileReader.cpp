@@ -1,157 +1,18 @@
 #include "mapfile/MapFileReader.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
 
-#include "math/FrameDrift.h"
+#include "mapfile/MapSettingsReader.h"
+#include "mapfile/StatementLine.h"
 
 namespace {
 
 constexpr const char* kHeaderKeyword = "orvane-map";
-constexpr size_t kShownTokenLength = 24;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// A token as it may appear in a message: shortened, unprintable bytes shown as '?'.
-std::string Shown(std::string_view token)
-{
-    std::string shown;
-    for (size_t i = 0; i < token.size() && i < kShownTokenLength; ++i) {
-        const unsigned char c = static_cast<unsigned char>(token[i]);
-        shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
-    }
-    if (token.size() > kShownTokenLength)
-        shown += "...";
-    return "'" + shown + "'";
-}
-
-bool IsNameCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == '.';
-}
-
-// Start axes within the frames' drift tolerance count as unit and square already: axes
-// the reader made so, and the writer wrote out, are within a few roundings of it.
-bool IsUnitLength(const CVector& v) { return std::fabs(v.LengthSquared() - 1.0f) <= kFrameDriftTolerance; }
-
-// The least sine of the angle between the view and up directions: closer, up lies along
-// the view but for rounding, and what is left of it points anywhere.
-constexpr float kMinUpSine = 1e-4f;
-
-// Takes out of v its part along the unit vector axis and scales the rest to unit length;
-// false when less than kMinUpSine of v is left.
-bool MakeSquare(CVector& v, const CVector& axis)
-{
-    const float length2 = v.LengthSquared();
-    v = v.Subtract(axis.Scale(v.Dot(axis)));
-    return v.LengthSquared() >= kMinUpSine * kMinUpSine * length2 && v.Normalize();
-}
 
 } // namespace
-
-// The statement of one line: its words, read front to back, with messages that name
-// the line.
-struct CMapFileReader::Line {
-    int number = 0;
-    std::vector<std::string_view> words;
-    size_t next = 0;
-    std::string problem;   // set by a failed read
-
-    bool AtEnd() const { return next >= words.size(); }
-    size_t Remaining() const { return words.size() - next; }
-
-    bool Word(std::string_view& word, const char* what)
-    {
-        if (AtEnd()) {
-            problem = std::string("missing ") + what;
-            return false;
-        }
-        word = words[next++];
-        return true;
-    }
-
-    bool Float(float& value, const char* what, float limit)
-    {
-        std::string_view word;
-        if (!Word(word, what))
-            return false;
-        const char* first = word.data();
-        const char* last = word.data() + word.size();
-        if (first != last && *first == '+')
-            ++first;
-        const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
-        if (result.ec == std::errc::result_out_of_range) {
-            problem = std::string(what) + " " + Shown(word) + " is out of range";
-            return false;
-        }
-        if (result.ec != std::errc() || result.ptr != last) {
-            problem = std::string(what) + ": expected a number, found " + Shown(word);
-            return false;
-        }
-        if (!std::isfinite(value)) {
-            problem = std::string(what) + " is not finite";
-            return false;
-        }
-        if (std::fabs(value) > limit) {
-            problem = std::string(what) + " " + Shown(word) + " is out of range (at most " +
-                      std::to_string(static_cast<long>(limit)) + " in size)";
-            return false;
-        }
-        return true;
-    }
-
-    bool Int(int& value, const char* what, int low, int high)
-    {
-        std::string_view word;
-        if (!Word(word, what))
-            return false;
-        const char* last = word.data() + word.size();
-        const std::from_chars_result result = std::from_chars(word.data(), last, value);
-        if (result.ec == std::errc::result_out_of_range || (result.ec == std::errc() && result.ptr == last &&
-                                                            (value < low || value > high))) {
-            problem = std::string(what) + " " + Shown(word) + " is out of range (" + std::to_string(low) + " to " +
-                      std::to_string(high) + ")";
-            return false;
-        }
-        if (result.ec != std::errc() || result.ptr != last) {
-            problem = std::string(what) + ": expected a whole number, found " + Shown(word);
-            return false;
-        }
-        return true;
-    }
-
-    bool Vector(CVector& value, const char* what, float limit)
-    {
-        const std::string base(what);
-        return Float(value.x, (base + " x").c_str(), limit) && Float(value.y, (base + " y").c_str(), limit) &&
-               Float(value.z, (base + " z").c_str(), limit);
-    }
-
-    bool Color(CColor& color, const char* what)
-    {
-        int r = 0, g = 0, b = 0;
-        const std::string base(what);
-        if (!Int(r, (base + " red").c_str(), 0, 255) || !Int(g, (base + " green").c_str(), 0, 255) ||
-            !Int(b, (base + " blue").c_str(), 0, 255))
-            return false;
-        color = CColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-        return true;
-    }
-
-    bool End()
-    {
-        if (AtEnd())
-            return true;
-        problem = "unexpected " + Shown(words[next]) + " at the end of the line";
-        return false;
-    }
-};
 
 bool CMapFileReader::Fail(int line, const std::string& what)
 {
@@ -167,46 +28,26 @@ std::string CMapFileReader::TooLargeText()
 bool CMapFileReader::Read(const char* text, size_t size, CMapDescription& description)
 {
     m_error.clear();
-    m_sawHeader = m_sawTexels = m_sawAmbient = m_sawStart = false;
+    m_sawHeader = false;
+    m_settings = CMapSettingsReader();
     m_polygonTotal = 0;
     m_cornerTotal = 0;
     if (size > kMaxFileBytes)
         return Fail(1, TooLargeText());
 
     CMapDescription out;
-    Line line;
+    CStatementLine line;
     size_t begin = 0;
     while (begin < size) {
-        const char* newline = static_cast<const char*>(std::memchr(text + begin, '\n', size - begin));
-        const size_t end = newline != nullptr ? static_cast<size_t>(newline - text) : size;
-        ++line.number;
-        if (end - begin > kMaxLineLength)
-            return Fail(line.number, "line longer than " + std::to_string(kMaxLineLength) + " characters");
-        std::string_view content(text + begin, end - begin);
-        const size_t comment = content.find('#');
-        if (comment != std::string_view::npos)
-            content = content.substr(0, comment);
-        if (!content.empty() && content.back() == '\r')
-            content.remove_suffix(1);
-        line.words.clear();
-        line.next = 0;
-        for (size_t i = 0; i < content.size();) {
-            while (i < content.size() && IsBlank(content[i]))
-                ++i;
-            const size_t start = i;
-            while (i < content.size() && !IsBlank(content[i]))
-                ++i;
-            if (i > start)
-                line.words.push_back(content.substr(start, i - start));
-        }
+        if (!line.Take(text, size, begin, kMaxLineLength))
+            return Fail(line.number, line.problem);
         if (!line.words.empty() && !ReadLine(line, out))
             return false;
-        begin = end + 1;
     }
     const int last = std::max(line.number, 1);
     if (!m_sawHeader)
         return Fail(last, std::string("the file is empty: expected '") + kHeaderKeyword + " 1'");
-    if (!m_sawTexels)
+    if (!m_settings.SawTexelsPerUnit())
         return Fail(last, "no texels-per-unit statement");
     if (out.sectors.empty())
         return Fail(last, "the map has no sectors");
@@ -216,7 +57,7 @@ bool CMapFileReader::Read(const char* text, size_t size, CMapDescription& descri
     return true;
 }
 
-bool CMapFileReader::ReadLine(Line& line, CMapDescription& out)
+bool CMapFileReader::ReadLine(CStatementLine& line, CMapDescription& out)
 {
     if (!ReadStatement(line, out))
         return Fail(line.number, line.problem);
@@ -225,25 +66,19 @@ bool CMapFileReader::ReadLine(Line& line, CMapDescription& out)
     return true;
 }
 
-bool CMapFileReader::ReadStatement(Line& line, CMapDescription& out)
+bool CMapFileReader::ReadStatement(CStatementLine& line, CMapDescription& out)
 {
     const std::string_view keyword = line.words[line.next++];
     if (!m_sawHeader) {
         if (keyword != kHeaderKeyword) {
             line.problem = std::string("expected '") + kHeaderKeyword + " 1' before anything else, found " +
-                           Shown(keyword);
+                           CStatementLine::Shown(keyword);
             return false;
         }
         return ReadHeader(line);
     }
-    if (keyword == "texels-per-unit")
-        return ReadTexelsPerUnit(line, out);
-    if (keyword == "ambient")
-        return ReadAmbient(line, out);
-    if (keyword == "start")
-        return ReadStart(line, out);
-    if (keyword == "light")
-        return ReadLight(line, out);
+    if (CMapSettingsReader::Handles(keyword))
+        return m_settings.Read(keyword, line, out);
     if (keyword == "vertex")
         return ReadVertex(line, out);
     if (keyword == "sector")
@@ -259,11 +94,11 @@ bool CMapFileReader::ReadStatement(Line& line, CMapDescription& out)
     if (keyword == kHeaderKeyword)
         line.problem = std::string("a second '") + kHeaderKeyword + "' line";
     else
-        line.problem = "unknown statement " + Shown(keyword);
+        line.problem = "unknown statement " + CStatementLine::Shown(keyword);
     return false;
 }
 
-bool CMapFileReader::ReadHeader(Line& line)
+bool CMapFileReader::ReadHeader(CStatementLine& line)
 {
     int version = 0;
     if (!line.Int(version, "format version", 0, std::numeric_limits<int>::max()))
@@ -277,95 +112,7 @@ bool CMapFileReader::ReadHeader(Line& line)
     return true;
 }
 
-bool CMapFileReader::ReadTexelsPerUnit(Line& line, CMapDescription& out)
-{
-    if (m_sawTexels) {
-        line.problem = "a second texels-per-unit statement";
-        return false;
-    }
-    if (!line.Float(out.texelsPerUnit, "texels per unit", kMaxTexelsPerUnit))
-        return false;
-    if (!(out.texelsPerUnit > 0.0f)) {
-        line.problem = "texels per unit must be above 0";
-        return false;
-    }
-    m_sawTexels = true;
-    return true;
-}
-
-bool CMapFileReader::ReadAmbient(Line& line, CMapDescription& out)
-{
-    if (m_sawAmbient) {
-        line.problem = "a second ambient statement";
-        return false;
-    }
-    m_sawAmbient = true;
-    return line.Color(out.ambientColor, "ambient");
-}
-
-bool CMapFileReader::ReadStart(Line& line, CMapDescription& out)
-{
-    if (m_sawStart) {
-        line.problem = "a second start statement";
-        return false;
-    }
-    CVector position, direction, up;
-    if (!line.Vector(position, "start position", kMaxCoordinate) ||
-        !line.Vector(direction, "view direction", kMaxCoordinate) || !line.Vector(up, "up direction", kMaxCoordinate))
-        return false;
-    // The camera's axes: axis2 along the view, axis1 the up direction made square to it,
-    // axis0 = axis1 x axis2 (to the left on screen). Directions that are unit and square
-    // already are kept as written: normalising again would move their last bits, and a
-    // map read and written out again would drift.
-    CVector axis2 = direction;
-    if (!IsUnitLength(axis2) && !axis2.Normalize()) {
-        line.problem = "the view direction is zero";
-        return false;
-    }
-    // Made square twice: with up close to the view direction, the first difference keeps
-    // only a few bits, and the second takes out what they left along the view.
-    CVector axis1 = up;
-    if ((!IsUnitLength(axis1) || std::fabs(axis1.Dot(axis2)) > kFrameDriftTolerance) &&
-        !(MakeSquare(axis1, axis2) && MakeSquare(axis1, axis2))) {
-        line.problem = "the up direction is zero or along the view direction";
-        return false;
-    }
-    out.start.axis0 = axis1.Cross(axis2);
-    out.start.axis1 = axis1;
-    out.start.axis2 = axis2;
-    out.start.position = position;
-    out.hasStart = true;
-    out.startLine = line.number;
-    m_sawStart = true;
-    return true;
-}
-
-bool CMapFileReader::ReadLight(Line& line, CMapDescription& out)
-{
-    if (static_cast<int>(out.lights.size()) >= kMaxLights) {
-        line.problem = "more than " + std::to_string(kMaxLights) + " lights";
-        return false;
-    }
-    CMapDescription::Light light;
-    std::string_view state;
-    if (!line.Vector(light.position, "light position", kMaxCoordinate) || !line.Color(light.color, "light") ||
-        !line.Float(light.intensity, "light intensity", kMaxLightIntensity) ||
-        !line.Float(light.radius, "light radius", kMaxLightRadius) || !line.Word(state, "light state (on or off)"))
-        return false;
-    if (light.intensity < 0.0f || !(light.radius > 0.0f)) {
-        line.problem = "a light needs an intensity of at least 0 and a radius above 0";
-        return false;
-    }
-    if (state != "on" && state != "off") {
-        line.problem = "light state: expected on or off, found " + Shown(state);
-        return false;
-    }
-    light.enabled = state == "on";
-    out.lights.push_back(light);
-    return true;
-}
-
-bool CMapFileReader::ReadVertex(Line& line, CMapDescription& out)
+bool CMapFileReader::ReadVertex(CStatementLine& line, CMapDescription& out)
 {
     if (static_cast<int>(out.vertices.size()) >= kMaxVertices) {
         line.problem = "more than " + std::to_string(kMaxVertices) + " vertices";
@@ -379,7 +126,7 @@ bool CMapFileReader::ReadVertex(Line& line, CMapDescription& out)
     return true;
 }
 
-bool CMapFileReader::ReadSector(Line& line, CMapDescription& out)
+bool CMapFileReader::ReadSector(CStatementLine& line, CMapDescription& out)
 {
     if (static_cast<int>(out.sectors.size()) >= kMaxSectors) {
         line.problem = "more than " + std::to_string(kMaxSectors) + " sectors";
@@ -390,7 +137,7 @@ bool CMapFileReader::ReadSector(Line& line, CMapDescription& out)
     return true;
 }
 
-bool CMapFileReader::ReadPortalList(Line& line, CMapDescription& out)
+bool CMapFileReader::ReadPortalList(CStatementLine& line, CMapDescription& out)
 {
     if (out.sectors.empty()) {
         line.problem = "a portal list before any sector";
@@ -415,7 +162,7 @@ bool CMapFileReader::ReadPortalList(Line& line, CMapDescription& out)
     return true;
 }
 
-bool CMapFileReader::ReadPolygon(Line& line, CMapDescription& out)
+bool CMapFileReader::ReadPolygon(CStatementLine& line, CMapDescription& out)
 {
     if (out.sectors.empty()) {
         line.problem = "a polygon before any sector";
@@ -429,17 +176,10 @@ bool CMapFileReader::ReadPolygon(Line& line, CMapDescription& out)
     }
     CMapDescription::Polygon polygon;
     polygon.line = line.number;
-    std::string_view texture, role;
-    if (!line.Word(texture, "texture name") || !line.Word(role, "polygon role (wall, opening or mirror)"))
+    std::string_view role;
+    if (!line.TextureName(polygon.texture, "texture name") ||
+        !line.Word(role, "polygon role (wall, opening or mirror)"))
         return false;
-    if (texture != "-") {
-        if (texture.size() > kMaxNameLength || !std::all_of(texture.begin(), texture.end(), IsNameCharacter)) {
-            line.problem = "texture name " + Shown(texture) + ": letters, digits, '_', '-' and '.' only, at most " +
-                           std::to_string(kMaxNameLength);
-            return false;
-        }
-        polygon.texture = std::string(texture);
-    }
     if (role == "wall") {
         polygon.role = CMapDescription::Role::Wall;
     } else if (role == "opening") {
@@ -447,7 +187,7 @@ bool CMapFileReader::ReadPolygon(Line& line, CMapDescription& out)
     } else if (role == "mirror") {
         polygon.role = CMapDescription::Role::MirrorSurface;
     } else {
-        line.problem = "polygon role: expected wall, opening or mirror, found " + Shown(role);
+        line.problem = "polygon role: expected wall, opening or mirror, found " + CStatementLine::Shown(role);
         return false;
     }
     if (!line.Int(polygon.alpha, "alpha", 0, 255))
@@ -481,7 +221,7 @@ bool CMapFileReader::ReadPolygon(Line& line, CMapDescription& out)
     return true;
 }
 
-bool CMapFileReader::ReadPortalCorners(Line& line, std::vector<int>& corners, const char* what)
+bool CMapFileReader::ReadPortalCorners(CStatementLine& line, std::vector<int>& corners, const char* what)
 {
     const size_t cornerCount = line.Remaining();
     if (cornerCount < 3 || cornerCount > static_cast<size_t>(kMaxCorners)) {
@@ -498,7 +238,7 @@ bool CMapFileReader::ReadPortalCorners(Line& line, std::vector<int>& corners, co
     return true;
 }
 
-bool CMapFileReader::ReadPortal(Line& line, CMapDescription& out, bool mirror)
+bool CMapFileReader::ReadPortal(CStatementLine& line, CMapDescription& out, bool mirror)
 {
     if (static_cast<int>(out.portals.size()) >= kMaxPortals) {
         line.problem = "more than " + std::to_string(kMaxPortals) + " portals and mirrors";

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "mapfile/MapDescription.h"
+#include "mapfile/MapSettingsReader.h"
+#include "mapfile/StatementLine.h"
 
 // Reads the text of a portal map file (docs/map-format.md) into a description: the
 // statements, their numbers (C locale, whatever the process locale is), the limits
@@ -24,7 +26,7 @@ public:
     static constexpr int kMaxTotalCorners = 1 << 20;
     static constexpr int kMaxPortalsPerSector = 128;
     static constexpr int kMaxLights = 16;
-    static constexpr size_t kMaxNameLength = 63;
+    static constexpr size_t kMaxNameLength = CStatementLine::kMaxNameLength;
     // Coordinates and light positions beyond this size lose the precision the
     // geometry checks and the traversal's tolerances need.
     static constexpr float kMaxCoordinate = 10000.0f;
@@ -43,20 +45,15 @@ public:
     static std::string TooLargeText();
 
 private:
-    struct Line;
-    bool ReadLine(Line& line, CMapDescription& out);
-    bool ReadStatement(Line& line, CMapDescription& out);
-    bool ReadHeader(Line& line);
-    bool ReadTexelsPerUnit(Line& line, CMapDescription& out);
-    bool ReadAmbient(Line& line, CMapDescription& out);
-    bool ReadStart(Line& line, CMapDescription& out);
-    bool ReadLight(Line& line, CMapDescription& out);
-    bool ReadVertex(Line& line, CMapDescription& out);
-    bool ReadSector(Line& line, CMapDescription& out);
-    bool ReadPortalList(Line& line, CMapDescription& out);
-    bool ReadPolygon(Line& line, CMapDescription& out);
-    bool ReadPortal(Line& line, CMapDescription& out, bool mirror);
-    bool ReadPortalCorners(Line& line, std::vector<int>& corners, const char* what);
+    bool ReadLine(CStatementLine& line, CMapDescription& out);
+    bool ReadStatement(CStatementLine& line, CMapDescription& out);
+    bool ReadHeader(CStatementLine& line);
+    bool ReadVertex(CStatementLine& line, CMapDescription& out);
+    bool ReadSector(CStatementLine& line, CMapDescription& out);
+    bool ReadPortalList(CStatementLine& line, CMapDescription& out);
+    bool ReadPolygon(CStatementLine& line, CMapDescription& out);
+    bool ReadPortal(CStatementLine& line, CMapDescription& out, bool mirror);
+    bool ReadPortalCorners(CStatementLine& line, std::vector<int>& corners, const char* what);
     bool CheckReferences(const CMapDescription& out);
     bool CheckPolygonReferences(const CMapDescription& out, int sector, int polygon);
     bool CheckPortalReferences(const CMapDescription& out, int portal);
@@ -68,9 +65,7 @@ private:
     std::string m_fileName;
     std::string m_error;
     bool m_sawHeader = false;
-    bool m_sawTexels = false;
-    bool m_sawAmbient = false;
-    bool m_sawStart = false;
+    CMapSettingsReader m_settings;
     int m_polygonTotal = 0;
     int m_cornerTotal = 0;
 };
