@@ -7,6 +7,8 @@
 #include "mapfile/MapBuilder.h"
 #include "mapfile/MapFileReader.h"
 #include "mapfile/MapGeometryCheck.h"
+#include "mapfile/PlanCompiler.h"
+#include "mapfile/PlanReader.h"
 #include "texture/TextureTable.h"
 
 CMapFileLoader::Result CMapFileLoader::Load(const std::string& path, CPortalMap& map, CMapDescription& description)
@@ -35,23 +37,46 @@ CMapFileLoader::Result CMapFileLoader::Load(const std::string& path, CPortalMap&
 CMapFileLoader::Result CMapFileLoader::LoadText(const std::string& name, const char* text, size_t size,
                                                 CPortalMap& map, CMapDescription& description)
 {
-    m_error.clear();
     m_warnings.clear();
-    CMapFileReader reader(name);
     CMapDescription read;
-    if (!reader.Read(text, size, read)) {
-        m_error = reader.GetError();
+    if (!Describe(name, text, size, read))
         return Result::Failed;
-    }
-    CMapGeometryCheck check(name);
-    if (!check.Check(read)) {
-        m_error = check.GetError();
-        return Result::Failed;
-    }
     CollectTextureWarnings(name, read);
     BuildPortalMap(map, read);
     description = std::move(read);
     return Result::Loaded;
+}
+
+bool CMapFileLoader::Describe(const std::string& name, const char* text, size_t size, CMapDescription& description)
+{
+    m_error.clear();
+    CMapDescription read;
+    if (CPlanReader::IsPlan(text, size)) {
+        CPlanReader reader(name);
+        CPlanDescription plan;
+        if (!reader.Read(text, size, plan)) {
+            m_error = reader.GetError();
+            return false;
+        }
+        CPlanCompiler compiler(name);
+        if (!compiler.Compile(plan, read)) {
+            m_error = compiler.GetError();
+            return false;
+        }
+    } else {
+        CMapFileReader reader(name);
+        if (!reader.Read(text, size, read)) {
+            m_error = reader.GetError();
+            return false;
+        }
+    }
+    CMapGeometryCheck check(name);
+    if (!check.Check(read)) {
+        m_error = check.GetError();
+        return false;
+    }
+    description = std::move(read);
+    return true;
 }
 
 void CMapFileLoader::CollectTextureWarnings(const std::string& name, const CMapDescription& description)

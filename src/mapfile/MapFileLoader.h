@@ -7,7 +7,8 @@
 
 class CPortalMap;
 
-// Loads a portal map file: reads it (CMapFileReader), checks its geometry
+// Loads a portal map file, or a floor plan (told apart by their first statement): reads
+// it (CMapFileReader; or CPlanReader and CPlanCompiler), checks its geometry
 // (CMapGeometryCheck), looks up its texture names and builds the map. Either the whole
 // map is built or nothing is touched.
 class CMapFileLoader {
@@ -25,6 +26,10 @@ public:
     // The same from text already in memory; name is used in messages.
     Result LoadText(const std::string& name, const char* text, size_t size, CPortalMap& map,
                     CMapDescription& description);
+
+    // The description of a map file's or a plan's text, read and checked as Load does,
+    // without building it; false with GetError set on a fault.
+    bool Describe(const std::string& name, const char* text, size_t size, CMapDescription& description);
 
     const std::string& GetError() const { return m_error; }
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
