@@ -367,6 +367,7 @@ void CPlanCompiler::Emit(const CPlanDescription& plan, CMapDescription& map)
     map.lights = plan.lights;
     map.hasStart = plan.hasStart;
     map.start = plan.start;
+    map.startLine = plan.startLine;
     m_map = nullptr;
 }
 

@@ -79,6 +79,7 @@ bool CPlanReader::Read(const char* text, size_t size, CPlanDescription& descript
     out.lights = m_settingsRead.lights;
     out.hasStart = m_settingsRead.hasStart;
     out.start = m_settingsRead.start;
+    out.startLine = m_settingsRead.startLine;
     CPlanLayoutCheck layout(m_fileName);
     if (!layout.Check(out)) {
         m_error = layout.GetError();
@@ -99,11 +100,8 @@ bool CPlanReader::ReadStatement(CStatementLine& line, CPlanDescription& out)
         }
         return ReadHeader(line);
     }
-    if (CMapSettingsReader::Handles(keyword)) {
-        if (keyword == "start")
-            out.startLine = line.number;
+    if (CMapSettingsReader::Handles(keyword))
         return m_settings.Read(keyword, line, m_settingsRead);
-    }
     if (keyword == "texture-size")
         return ReadTextureSize(line, out);
     if (keyword == "room")
