@@ -177,27 +177,36 @@ bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error, 
     return true;
 }
 
+std::vector<std::string> CCommandLine::Usages()
+{
+    const std::vector<Option>& table = Option::Table();
+    std::vector<std::string> usages;
+    std::string alone;
+    for (const Option& run : table) {
+        if (!run.choosesMode)
+            continue;
+        if (run.alone) {
+            alone += (alone.empty() ? "" : " | ") + run.LongName();
+            continue;
+        }
+        std::string usage = run.Synopsis(run.mode == Mode::kDialog);
+        for (const Option& option : table)
+            if (!option.choosesMode && (option.goesWith & Option::Runs(run.mode)))
+                usage += " " + option.Synopsis(!(option.neededBy & Option::Runs(run.mode)));
+        usages.push_back(usage);
+    }
+    usages.push_back(alone);
+    return usages;
+}
+
 const char* CCommandLine::Help()
 {
     static const std::string help = [] {
-        const std::vector<Option>& table = Option::Table();
         std::string text = "Usage:\n";
-        std::string alone;
-        for (const Option& run : table) {
-            if (!run.choosesMode)
-                continue;
-            if (run.alone) {
-                alone += (alone.empty() ? "" : " | ") + run.LongName();
-                continue;
-            }
-            std::string usage = run.Synopsis(run.mode == Mode::kDialog);
-            for (const Option& option : table)
-                if (!option.choosesMode && (option.goesWith & Option::Runs(run.mode)))
-                    usage += " " + option.Synopsis(!(option.neededBy & Option::Runs(run.mode)));
+        for (const std::string& usage : Usages())
             text += Wrapped("  orvane", usage, kUsageIndent);
-        }
-        text += "  orvane " + alone + "\n\nOptions:\n";
-        for (const Option& option : table) {
+        text += "\nOptions:\n";
+        for (const Option& option : Option::Table()) {
             std::string lead = std::string(option.letter ? "  -" + std::string(1, option.letter) + ", " : "      ") +
                                option.Synopsis(false);
             if (lead.size() >= kHelpColumn - 1) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The program's options, parsed in one place (getopt_long, GNU style) from the table in
 // CCommandLineOption. Without arguments the dialog opens as it always does.
@@ -32,6 +33,9 @@ public:
 
     // The --help text: the usages, every option, the demo names; ends with a newline.
     static const char* Help();
+    // The ways to start the program, each the arguments after "orvane" ("--render NAME
+    // [--map N] ..."), the runs that take no other option last in one ("--help | --version").
+    static std::vector<std::string> Usages();
     static const char* Version();
     // What a wrong command line prints on standard error: the reason and a pointer to
     // --help, two lines.

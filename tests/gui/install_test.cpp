@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -47,7 +48,11 @@ protected:
             CProgramRun::Run(ORVANE_CMAKE_COMMAND, {"--install", ORVANE_BUILD_DIR, "--prefix", m_prefix}, "/");
         ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
     }
-    void TearDown() override { std::system(("rm -rf '" + m_prefix + "'").c_str()); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_prefix, ignored);
+    }
 
     std::string m_prefix;
 };
@@ -58,6 +63,9 @@ TEST_F(InstallTest, PutsEveryPartInItsFolder)
     EXPECT_TRUE(IsExecutable(m_prefix + "/libexec/orvane/orvane-offscreen"));
     EXPECT_TRUE(CDataDirectory::HoldsTextures(m_prefix + "/share/orvane"));
     EXPECT_TRUE(IsFile(m_prefix + "/share/applications/orvane.desktop"));
+    for (const char* file : {"man/man1/orvane.1.gz", "doc/orvane/copyright", "doc/orvane/changelog.gz",
+                             "doc/orvane/README.md.gz", "doc/orvane/map-format.md.gz"})
+        EXPECT_TRUE(IsFile(m_prefix + "/share/" + file)) << file;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string icon = m_prefix + "/share/icons/hicolor/" + std::to_string(size) + "x" +
                                  std::to_string(size) + "/apps/orvane.png";

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,8 +16,9 @@ CScratchFolder::CScratchFolder()
 
 CScratchFolder::~CScratchFolder()
 {
+    std::error_code ignored;
     if (!path.empty())
-        std::system(("rm -rf '" + path + "'").c_str());
+        std::filesystem::remove_all(path, ignored);
 }
 
 std::string CScratchFolder::Read(const std::string& name) const

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -25,7 +26,11 @@ protected:
         for (const char* folder : {"/bin", "/share", "/share/orvane", "/other"})
             ASSERT_EQ(mkdir((m_root + folder).c_str(), 0755), 0);
     }
-    void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
 
     std::string Path(const char* folder) const { return m_root + folder; }
     // Every texture file, empty, in folder; all but the last one when leaveOneOut.
