@@ -27,6 +27,32 @@ bool COffscreenSurface::CreateContext()
 {
     if (!m_context)
         m_context = OSMesaCreateContextExt(OSMESA_RGBA, kDepthBits, kStencilBits, 0, nullptr);
+    return MakeContextCurrent();
+}
+
+bool COffscreenSurface::CreateCoreContext()
+{
+    if (!m_context) {
+        const int attributes[] = {OSMESA_FORMAT,
+                                  OSMESA_RGBA,
+                                  OSMESA_DEPTH_BITS,
+                                  kDepthBits,
+                                  OSMESA_STENCIL_BITS,
+                                  kStencilBits,
+                                  OSMESA_PROFILE,
+                                  OSMESA_CORE_PROFILE,
+                                  OSMESA_CONTEXT_MAJOR_VERSION,
+                                  3,
+                                  OSMESA_CONTEXT_MINOR_VERSION,
+                                  3,
+                                  0};
+        m_context = OSMesaCreateContextAttribs(attributes, nullptr);
+    }
+    return MakeContextCurrent();
+}
+
+bool COffscreenSurface::MakeContextCurrent()
+{
     if (!m_context)
         return false;
     if (!OSMesaMakeCurrent(m_context, m_buffer.data(), GL_UNSIGNED_BYTE, m_width, m_height)) {

@@ -26,6 +26,8 @@ public:
     // Creates the OSMesa context on the buffer and makes it current; an existing context
     // is made current again. False when OSMesa refuses.
     bool CreateContext() override;
+    // The same with an OpenGL 3.3 core-profile context.
+    bool CreateCoreContext() override;
     void MakeCurrent(bool current) override;
     void DeleteContext() override;
     // Finishes all drawing into the buffer (there is nothing to swap).
@@ -37,6 +39,8 @@ public:
     bool HasContext() const { return m_context != nullptr; }
 
 private:
+    bool MakeContextCurrent();
+
     int m_width;
     int m_height;
     osmesa_context* m_context = nullptr;

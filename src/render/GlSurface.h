@@ -13,6 +13,9 @@ public:
     virtual int GetHeight() const = 0;
     // Creates a context on this surface and makes it current; false on failure.
     virtual bool CreateContext() = 0;
+    // The same with an OpenGL 3.3 (or later) core-profile context, or where the surface
+    // offers only OpenGL ES, an OpenGL ES 3.0 one; false where there is none.
+    virtual bool CreateCoreContext() { return false; }
     // Makes this surface's context current (true) or no context current (false).
     virtual void MakeCurrent(bool current) = 0;
     // Deletes the context (made not current first); harmless without one.

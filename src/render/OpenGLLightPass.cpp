@@ -7,15 +7,13 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
+#include "render/LightSpots.h"
 #include "render/RendererCodes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
-constexpr int kPointLight = 1;
-// Falloff discs of the lightmap levels: 10 steps over the light's radius.
-constexpr float kLevelsPerRadius = 10.0f;
 constexpr int kLastLevel = 9;
 // View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
 constexpr double kTargetFieldOfView = 90.0;
@@ -82,11 +80,11 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
             !FacesCamera(polygon, vertices, view))
             continue;
         PrepareDynamic(*stored);
-        const SpotList spots = CollectSpots(polygon, vertices, *stored, lights, lightFrame);
-        if (spots == SpotList::kNone)
+        const ELightSpots spots = CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame);
+        if (spots == ELightSpots::kNone)
             continue;
         CLightTargets::Placement placement = CLightTargets::Placement::kNone;
-        if (spots == SpotList::kSome)
+        if (spots == ELightSpots::kSome)
             tile = lightTargets.Place(stored, stored->width, stored->height, placement);
         if (!tile && session.holding) {
             // Full: what is in the target waits for its polygons to be drawn; the next
@@ -101,7 +99,7 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
             if (stored->width > lightTargets.Width() || stored->height > lightTargets.Height())
                 ResizeLightTarget(stored->width, stored->height);
             lightTargets.Reset();
-            if (CollectSpots(polygon, vertices, *stored, lights, lightFrame) == SpotList::kSome)
+            if (CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame) == ELightSpots::kSome)
                 tile = lightTargets.Place(stored, stored->width, stored->height, placement);
             if (!tile)
                 continue;
@@ -116,44 +114,6 @@ int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int 
         DrawLightTile(*tile, *stored);
     }
     return i;
-}
-
-COpenGLRenderer::SpotList COpenGLRenderer::CollectSpots(const CPolygon& polygon, const CVertex* vertices,
-                                                        const CTexture& stored, const CLightList& lights,
-                                                        const CObjectFrame* lightFrame)
-{
-    lightTargets.BeginSpots();
-    if (!(stored.widthF > 0.0f && stored.heightF > 0.0f))
-        return SpotList::kNone;
-    const CVector& origin = vertices[polygon.vertexIndices[0]].position;
-    for (const CLight* light = lights.head.next; light && light != &lights.tail; light = light->next) {
-        if (!(light->intensity > 0.0f) || !light->enabled || light->type != kPointLight)
-            continue;
-        CVector position = light->position;
-        if (lightFrame) {
-            const CVector d = light->position.Subtract(lightFrame->position);
-            position = CVector(lightFrame->axis0.Dot(d), lightFrame->axis1.Dot(d), lightFrame->axis2.Dot(d));
-        }
-        const float dist = position.Subtract(origin).Dot(polygon.normal);
-        if (!(dist >= 0.0f && dist < light->radius))
-            continue;
-        const float radius = light->radius;
-        CLightSpot spot;
-        spot.size = std::sqrt(radius * radius - dist * dist) * stored.texelsPerUnit / stored.heightF;
-        spot.colour = light->color.Scaled((radius - dist) / radius * light->intensity);
-        polygon.GetLightmapCoords(position, spot.u, spot.v);
-        const float t = dist / radius * kLevelsPerRadius;
-        spot.level = static_cast<int>(t);
-        float fraction = (t - spot.level) * 255.0f;
-        if (fraction > 255.0f)
-            fraction = 255.0f;
-        if (fraction < 0.0f)
-            fraction = 0.0f;
-        spot.fraction = static_cast<uint8_t>(fraction);
-        if (!lightTargets.AddSpot(spot))
-            return SpotList::kFull;
-    }
-    return lightTargets.PendingSpotCount() > 0 ? SpotList::kSome : SpotList::kNone;
 }
 
 bool COpenGLRenderer::HasDecals(const CPolygon& polygon, const CDecalSet* decalSets)

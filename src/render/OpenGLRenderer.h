@@ -165,8 +165,6 @@ private:
         float offsetU = 0.0f;
         float offsetV = 0.0f;
     };
-    // Whether a polygon's lights gave spots (kFull: the spot storage ran out).
-    enum class SpotList { kNone, kSome, kFull };
     // Polygons whose lit lightmaps one PrepareLightTiles call places.
     static constexpr int kLightBatch = 512;
 
@@ -207,9 +205,6 @@ private:
                           TileSession& session, bool* full);
     // True when polygon has decals in decalSets.
     static bool HasDecals(const CPolygon& polygon, const CDecalSet* decalSets);
-    // The spots of polygon's lights in range, as the target's pending spot list.
-    SpotList CollectSpots(const CPolygon& polygon, const CVertex* vertices, const CTexture& stored,
-                          const CLightList& lights, const CObjectFrame* lightFrame);
     // Saves matrices and state and binds the framebuffer; returns whether clip plane 0
     // was enabled.
     bool BeginLightTiles();

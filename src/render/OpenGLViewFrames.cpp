@@ -1,21 +1,12 @@
 #include "render/OpenGLRenderer.h"
 
-#include <cmath>
+#include "render/ViewMath.h"
 
 namespace {
 
-// Points this close to the camera plane (or behind it) have no pixel.
-constexpr float kNearestProjectedZ = 0.00001f;
-// Pixel coordinates at or beyond this distance from 0 count as off screen.
-constexpr int kScreenLimit = 32000;
-
 struct ModelView {
-    GLfloat m[16];  // column-major: row i, column j at m[4 * j + i]
+    GLfloat m[16];
 };
-
-// World direction of the view after the demos' camera set-up with a camera at rest: a
-// half turn about y makes the eye look along +z.
-const CVector kDemoViewDirection(0.0f, 0.0f, 1.0f);
 
 // The identity when no context is current (the query then writes nothing).
 ModelView ReadModelView()
@@ -27,31 +18,14 @@ ModelView ReadModelView()
 
 }  // namespace
 
-CObjectFrame COpenGLRenderer::GetViewFrame()
-{
-    const ModelView view = ReadModelView();
-    const GLfloat* m = view.m;
-    const CVector r0(m[0], m[4], m[8]);
-    const CVector r1(m[1], m[5], m[9]);
-    const CVector r2(m[2], m[6], m[10]);
-    CObjectFrame frame;
-    frame.position = r0.Scale(-m[12]).Add(r1.Scale(-m[13])).Add(r2.Scale(-m[14]));
-    frame.axis0 = r0.Scale(-1.0f);
-    frame.axis1 = r1;
-    frame.axis2 = r2.Scale(-1.0f);
-    return frame;
-}
+CObjectFrame COpenGLRenderer::GetViewFrame() { return ViewMath::ViewFrameOf(ReadModelView().m); }
 
 void COpenGLRenderer::ApplyObjectFrame(const CObjectFrame* frame)
 {
     if (!frame)
         return;
-    const GLfloat m[16] = {
-        frame->axis0.x,    frame->axis0.y,    frame->axis0.z,    0.0f,
-        frame->axis1.x,    frame->axis1.y,    frame->axis1.z,    0.0f,
-        frame->axis2.x,    frame->axis2.y,    frame->axis2.z,    0.0f,
-        frame->position.x, frame->position.y, frame->position.z, 1.0f,
-    };
+    GLfloat m[16];
+    ViewMath::ObjectFrameMatrix(*frame, m);
     glMultMatrixf(m);
 }
 
@@ -59,41 +33,20 @@ void COpenGLRenderer::ApplyCameraFrame(const CObjectFrame* frame)
 {
     if (!frame)
         return;
-    // Rows are the camera axes: column-major storage transposes them.
-    const GLfloat m[16] = {
-        frame->axis0.x, frame->axis1.x, frame->axis2.x, 0.0f,
-        frame->axis0.y, frame->axis1.y, frame->axis2.y, 0.0f,
-        frame->axis0.z, frame->axis1.z, frame->axis2.z, 0.0f,
-        0.0f,           0.0f,           0.0f,           1.0f,
-    };
+    GLfloat m[16];
+    ViewMath::CameraRotationMatrix(*frame, m);
     glMultMatrixf(m);
     glTranslatef(-frame->position.x, -frame->position.y, -frame->position.z);
 }
 
 bool COpenGLRenderer::ProjectToScreen(const CVector* point, int* x, int* y)
 {
-    if (!point || !x || !y || !(point->z > kNearestProjectedZ))
+    if (!point || !x || !y)
         return false;
-    const double screenX = width * 0.5 - point->x * focalLength / point->z;
-    const double screenY = height * 0.5 - point->y * focalLength / point->z;
-    // Out-of-range values are clamped before the conversion so that it stays defined.
-    constexpr double kClamp = 2.0 * kScreenLimit;
-    *x = static_cast<int>(std::fmax(-kClamp, std::fmin(kClamp, screenX)));
-    *y = static_cast<int>(std::fmax(-kClamp, std::fmin(kClamp, screenY)));
-    return std::abs(*x) < kScreenLimit && std::abs(*y) < kScreenLimit;
+    return ViewMath::ProjectToScreen(*point, width, height, focalLength, x, y);
 }
 
 CVector COpenGLRenderer::ScreenToWorldDirection(int x, int y)
 {
-    // Before any projection no camera has been set up: every pixel gives the direction
-    // the demos' cameras start looking along.
-    if (!(focalLength > 0.0f))
-        return kDemoViewDirection;
-    const float a = static_cast<float>((width * 0.5 - x) / focalLength);
-    const float b = static_cast<float>((height * 0.5 - y) / focalLength);
-    const ModelView view = ReadModelView();
-    const GLfloat* m = view.m;
-    CVector d(m[1] * b - (m[0] * a + m[2]), m[5] * b - (m[4] * a + m[6]), m[9] * b - (m[8] * a + m[10]));
-    d.Normalize();
-    return d;
+    return ViewMath::ScreenToWorldDirection(ReadModelView().m, width, height, focalLength, x, y);
 }

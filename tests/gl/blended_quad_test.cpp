@@ -36,10 +36,10 @@ TEST_P(BlendedQuadTest, CombinesTheTexturesByMode)
     CTexture second;
     MakeSolidTexture(first, c.firstFormat, CColor(200, 100, 50), 200);
     MakeSolidTexture(second, c.secondFormat, CColor(128, 255, 64), 100);
-    gl.Renderer().Clear(0);
+    gl.Active().Clear(0);
     gl.SetCamera(IdentityFrameAt(CVector(0.0f, 0.0f, -1.0f)));
-    gl.Renderer().SetBlendMode(kBlendNone);
-    gl.Renderer().DrawBlendedQuad(c.colour, c.alpha, c.firstFormat ? &first : nullptr,
+    gl.Active().SetBlendMode(kBlendNone);
+    gl.Active().DrawBlendedQuad(c.colour, c.alpha, c.firstFormat ? &first : nullptr,
                                   c.secondFormat ? &second : nullptr, c.mode);
     const CGlTestContext::Pixel p = gl.ReadPixel(kSize / 2, kSize / 2);
     EXPECT_NEAR(p.r, c.expected.r, kColourTolerance);
@@ -47,6 +47,9 @@ TEST_P(BlendedQuadTest, CombinesTheTexturesByMode)
     EXPECT_NEAR(p.b, c.expected.b, kColourTolerance);
     EXPECT_NEAR(p.a, c.expectedAlpha, kColourTolerance);
 
+    // The fixed-function renderer's texture units are left off and unbound.
+    if (gl.Kind() != ERendererKind::kFixed)
+        return;
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);
@@ -83,13 +86,13 @@ TEST(BlendedQuadOtherModeTest, OtherModesKeepTheLastCombineFunctions)
     MakeSolidTexture(first, kAlphaFormat, CColor(), 200);
     MakeSolidTexture(second, kAlphaFormat, CColor(), 100);
     gl.SetCamera(IdentityFrameAt(CVector(0.0f, 0.0f, -1.0f)));
-    gl.Renderer().SetBlendMode(kBlendNone);
+    gl.Active().SetBlendMode(kBlendNone);
     const CColor colour(255, 128, 64);
-    gl.Renderer().Clear(0);
-    gl.Renderer().DrawBlendedQuad(colour, 64, &first, &second, 1);
+    gl.Active().Clear(0);
+    gl.Active().DrawBlendedQuad(colour, 64, &first, &second, 1);
     const std::vector<uint8_t> shaped = gl.ReadRgba();
-    gl.Renderer().Clear(0);
-    gl.Renderer().DrawBlendedQuad(colour, 64, &first, &second, 7);
+    gl.Active().Clear(0);
+    gl.Active().DrawBlendedQuad(colour, 64, &first, &second, 7);
     EXPECT_EQ(gl.ReadRgba(), shaped);
 }
 

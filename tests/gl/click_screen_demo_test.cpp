@@ -136,7 +136,7 @@ TEST_F(ClickScreenDemoTest, BallAndShadowAreDrawnInTheRoom)
     ASSERT_NEAR(ball.z, 45.0f, kTolerance);
 
     // The renderer's view at the end of the frame is the demo's camera.
-    const CObjectFrame camera = m_gl.Renderer().GetViewFrame();
+    const CObjectFrame camera = m_gl.Active().GetViewFrame();
     int x = 0;
     int y = 0;
     ASSERT_TRUE(m_gl.WorldToPixel(camera, ball, x, y));

@@ -57,13 +57,13 @@ protected:
 
     void Look(const CObjectFrame& camera)
     {
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         gl.SetCamera(camera);
     }
 
     void Draw(bool ordinaryPass = true)
     {
-        gl.Renderer().DrawPolygons(&host.polygon, 1, host.Vertices(), nullptr, 255, nullptr, sets, ordinaryPass,
+        gl.Active().DrawPolygons(&host.polygon, 1, host.Vertices(), nullptr, 255, nullptr, sets, ordinaryPass,
                                    nullptr, nullptr, nullptr);
     }
 
@@ -132,7 +132,7 @@ TEST_F(DecalPassTest, DecalsAreNotDrawnWhenTheCameraIsBehindTheHost)
     CObjectFrame behind = IdentityFrameAt(CVector(0.0f, 0.0f, 2.0f));
     behind.Rotate(180.0f, CVector(0.0f, 1.0f, 0.0f));
     Look(behind);
-    gl.Renderer().EnableCulling(false);
+    gl.Active().EnableCulling(false);
     Draw();
     // Seen from behind the decal's quarter is on the other side of the view.
     EXPECT_TRUE(Is(gl.ReadPixel(kSize / 2 + 8, kSize / 2 + 8), kHostColour));
@@ -148,7 +148,7 @@ TEST_F(DecalPassTest, CopiesAreDrawnMirroredBeforeTheHostOnlyWithAPartner)
         Look(IdentityFrameAt(CVector(0.0f, 0.0f, -2.0f)));
         Draw();
         EXPECT_EQ(Is(OnDecal(), kDecalColour), withPartner);
-        EXPECT_TRUE(gl.Renderer().IsFrontFaceClockwise());
+        EXPECT_TRUE(gl.Active().IsFrontFaceClockwise());
         GLint frontFace = 0;
         glGetIntegerv(GL_FRONT_FACE, &frontFace);
         EXPECT_EQ(frontFace, GL_CW);
@@ -179,7 +179,7 @@ TEST_P(DecalOrderTest, CopiesRunLastToFirstAndOwnDecalsFirstToLast)
     host.polygon.decalPartner = &partner;
     host.polygon.alpha = 0;  // the host hides nothing drawn before it
     Look(IdentityFrameAt(CVector(0.0f, 0.0f, -2.0f)));
-    gl.Renderer().EnableCulling(false);
+    gl.Active().EnableCulling(false);
     Draw();
     EXPECT_TRUE(Is(OnDecal(), c.shown));
 }
@@ -221,7 +221,7 @@ TEST_F(DecalPassTest, DecalsTakeTheHostsLightmapAndItsLights)
     const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -2.0f));
     for (bool lit : {false, true}) {
         Look(camera);
-        gl.Renderer().DrawPolygons(&host.polygon, 1, host.Vertices(), nullptr, 255, lightmaps, sets, true,
+        gl.Active().DrawPolygons(&host.polygon, 1, host.Vertices(), nullptr, 255, lightmaps, sets, true,
                                    lit ? &lights : nullptr, nullptr, nullptr);
         int x = 0;
         int y = 0;

@@ -39,7 +39,7 @@ struct Snapshot {
 class DecalsDemoTest : public testing::Test {
 protected:
     CGlTestContext context{kWidth, kHeight};
-    CHeadlessHost host{&context.Renderer()};
+    CHeadlessHost host{&context.Active()};
     CDecalsDemo demo;
 
     DecalsDemoTest() { host.SetFrameTime(kFrameMs); }

@@ -36,7 +36,7 @@ protected:
         wall.polygon.lightmapIndex = 0;
         wall.polygon.BuildLightmap(wall.Vertices(), lightmaps, kTexelsPerUnit);
         wall.polygon.FillLightmap(CColor(kStoredLevel, kStoredLevel, kStoredLevel), lightmaps);
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         gl.SetCamera(camera);
     }
 
@@ -44,7 +44,7 @@ protected:
 
     void Draw(CLightList* lightList, const CObjectFrame* lightFrame = nullptr)
     {
-        gl.Renderer().DrawPolygons(&wall.polygon, 1, wall.Vertices(), nullptr, 255, lightmaps, nullptr, true,
+        gl.Active().DrawPolygons(&wall.polygon, 1, wall.Vertices(), nullptr, 255, lightmaps, nullptr, true,
                                    lightList, nullptr, lightFrame);
     }
 
@@ -112,7 +112,7 @@ TEST_F(LightPassTest, LightFrameTurnsTheLightIntoTheWallsCoordinates)
     // The wall drawn one unit further away; the light given in world coordinates.
     const CObjectFrame object = IdentityFrameAt(CVector(0.0f, 0.0f, 1.0f));
     AddLight(CVector(1.0f, 1.0f, 0.5f), 2.0f);
-    gl.Renderer().ApplyObjectFrame(&object);
+    gl.Active().ApplyObjectFrame(&object);
     Draw(&lights, &object);
     EXPECT_GT(Brightness(CVector(0.75f, 0.75f, 0.0f)), kStoredLevel + kLitMargin);
 }
@@ -131,7 +131,7 @@ TEST_F(LightPassTest, StoredLightmapStaysUnchanged)
     AddLight(kSpot, 2.0f);
     Draw(&lights);
     ASSERT_GT(Brightness(kSpot), kStoredLevel + kLitMargin);
-    gl.Renderer().Clear(0);
+    gl.Active().Clear(0);
     Draw(nullptr);
     EXPECT_NEAR(Brightness(kSpot), kStoredLevel, kUnlitTolerance);
 }
@@ -184,12 +184,12 @@ TEST_F(LightPassTest, LeavesMatricesViewportClipPlaneAndStatesAsBefore)
     AddLight(CVector(-1.0f, 0.0f, -0.2f), 1.5f);
     const CVector clipNormal(0.0f, 0.0f, -1.0f);
     const CVector clipPoint(0.0f, 0.0f, 1.0f);
-    gl.Renderer().EnableStencil(true);
-    gl.Renderer().StencilWrite(3);
-    gl.Renderer().SetBlendMode(kBlendAdd);
-    gl.Renderer().PushMatrix();
-    gl.Renderer().Translate(0.0f, 0.0f, 0.5f);
-    gl.Renderer().SetClipPlane(&clipNormal, &clipPoint);
+    gl.Active().EnableStencil(true);
+    gl.Active().StencilWrite(3);
+    gl.Active().SetBlendMode(kBlendAdd);
+    gl.Active().PushMatrix();
+    gl.Active().Translate(0.0f, 0.0f, 0.5f);
+    gl.Active().SetClipPlane(&clipNormal, &clipPoint);
     const GlSnapshot before = GlSnapshot::Take();
     Draw(&lights);
     const GlSnapshot after = GlSnapshot::Take();
@@ -230,7 +230,7 @@ TEST_F(LightPassTest, LeavesMatricesViewportClipPlaneAndStatesAsBefore)
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(texture[i], i % 5 == 0 ? 1.0f : 0.0f) << unit - GL_TEXTURE0 << " " << i;
     }
-    gl.Renderer().PopMatrix();
+    gl.Active().PopMatrix();
 }
 
 }  // namespace

@@ -111,10 +111,10 @@ TEST_P(LightSpotTest, CentreSizeAndLevelsFollowTheLightsDistance)
     light.type = 1;
 
     const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -3.0f));
-    gl.Renderer().Clear(0);
+    gl.Active().Clear(0);
     gl.SetCamera(camera);
-    gl.Renderer().ApplyObjectFrame(&frame);
-    gl.Renderer().DrawPolygons(&wall.polygon, 1, wall.Vertices(), nullptr, 255, lightmaps, nullptr, true, &lights,
+    gl.Active().ApplyObjectFrame(&frame);
+    gl.Active().DrawPolygons(&wall.polygon, 1, wall.Vertices(), nullptr, 255, lightmaps, nullptr, true, &lights,
                                nullptr, &frame);
 
     const std::vector<uint8_t> target = ReadTarget();

@@ -56,7 +56,7 @@ protected:
                 pair.polygons[p].SetCorner(corner, kSquares[p][corner], 0.5f, 0.5f);
         }
         pair.ComputePlanes();
-        gl.Renderer().Clear(kBackground);
+        gl.Active().Clear(kBackground);
         gl.SetCamera(IdentityFrameAt(CVector(0.0f, 0.0f, -2.0f)));
     }
 
@@ -86,14 +86,14 @@ protected:
 TEST_P(OpaqueBlendingTest, EachSurfaceComesOutAsBlendedByTheCallersMode)
 {
     const CBlendCase& c = GetParam();
-    gl.Renderer().SetBlendMode(c.blendMode);
+    gl.Active().SetBlendMode(c.blendMode);
     GLint source = 0;
     GLint destination = 0;
     glGetIntegerv(GL_BLEND_SRC, &source);
     glGetIntegerv(GL_BLEND_DST, &destination);
     Describe(pair.polygons[0], c.first);
     Describe(pair.polygons[1], c.second);
-    gl.Renderer().DrawMesh(&pair, nullptr, 255);
+    gl.Active().DrawMesh(&pair, nullptr, 255);
     EXPECT_NEAR(GreyOf(0), c.first.expected, kTolerance) << "first";
     EXPECT_NEAR(GreyOf(1), c.second.expected, kTolerance) << "second";
     // The call leaves blending as it found it.

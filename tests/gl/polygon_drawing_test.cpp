@@ -41,7 +41,7 @@ protected:
     {
         for (int i = 0; i < 4; ++i)
             square.polygon.SetLightmapCoord(i, square.polygon.texCoords[i].u, square.polygon.texCoords[i].v);
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         gl.SetCamera(camera);
     }
 
@@ -54,7 +54,7 @@ protected:
     void Draw(const CColor* tint = nullptr, int alpha = 255, CTexture** lightmaps = nullptr, bool ordinaryPass = true,
               CTexture* lightmapOverride = nullptr)
     {
-        gl.Renderer().DrawPolygons(&square.polygon, 1, square.Vertices(), tint, alpha, lightmaps, nullptr,
+        gl.Active().DrawPolygons(&square.polygon, 1, square.Vertices(), tint, alpha, lightmaps, nullptr,
                                    ordinaryPass, nullptr, lightmapOverride, nullptr);
     }
 
@@ -75,9 +75,9 @@ TEST_F(PolygonDrawingTest, FinalAlphaCombinesPolygonAlphaAndTheArgumentsLowByte)
         uint8_t polygonAlpha;
         uint8_t expected;
     } cases[] = {{255, 64, 64}, {128, 255, 128}, {128, 64, 32}, {0x1FF, 64, 64}, {-1, 200, 200}, {0x100, 255, 0}};
-    gl.Renderer().SetBlendMode(kBlendNone);
+    gl.Active().SetBlendMode(kBlendNone);
     for (const auto& c : cases) {
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         square.polygon.alpha = c.polygonAlpha;
         Draw(nullptr, c.argument);
         EXPECT_EQ(Centre().a, c.expected) << c.argument << " " << int(c.polygonAlpha);
@@ -98,7 +98,7 @@ TEST_F(PolygonDrawingTest, WhiteTintDrawsExactlyAsNoTint)
         square.vertices[i].color = corners[i];
     Draw();
     const std::vector<uint8_t> untinted = gl.ReadRgba();
-    gl.Renderer().Clear(0);
+    gl.Active().Clear(0);
     const CColor white(255, 255, 255);
     Draw(&white);
     EXPECT_EQ(gl.ReadRgba(), untinted);
@@ -108,7 +108,7 @@ TEST_F(PolygonDrawingTest, TintModulatesVertexAndPolygonColours)
 {
     const CColor tint(255, 128, 0);
     for (bool hasColor : {false, true}) {
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         square.polygon.hasColor = hasColor;
         square.polygon.color = CColor(100, 200, 250);
         SetVertexColour(CColor(200, 50, 10));
@@ -130,7 +130,7 @@ TEST_F(PolygonDrawingTest, OrdinaryPassSkipsDisabledAndPortalSurfacePolygons)
         {false, false, false, true}, {true, true, false, true},   {false, true, false, true},
     };
     for (const auto& c : cases) {
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         square.polygon.enabled = c.enabled;
         square.polygon.portalSurface = c.portalSurface;
         Draw(nullptr, 255, nullptr, c.ordinaryPass);
@@ -172,6 +172,9 @@ TEST_P(TextureLayerTest, ColourIsTheProductOfTheLayers)
     Draw(nullptr, 255, lightmaps);
     ExpectColourNear(Centre(), c.expected, c.name);
 
+    // The fixed-function renderer's texture units are left off.
+    if (gl.Kind() != ERendererKind::kFixed)
+        return;
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     EXPECT_EQ(active, GL_TEXTURE0);
@@ -203,7 +206,7 @@ TEST_F(PolygonDrawingTest, WithoutMultitextureOnlyUnitZeroIsUsed)
     Draw(nullptr, 255, lightmaps);
     ExpectColourNear(Centre(), CColor(200, 100, 50), "texture alone");
     square.polygon.texture = nullptr;
-    gl.Renderer().Clear(0);
+    gl.Active().Clear(0);
     Draw(nullptr, 255, lightmaps);
     ExpectColourNear(Centre(), CColor(128, 255, 64), "lightmap alone");
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -241,9 +244,9 @@ TEST_F(PolygonDrawingTest, CornerCountChoosesPointsLinesOrFaces)
          kCentre - 10, kCentre + 20, kCentre},
     };
     for (const auto& c : cases) {
-        gl.Renderer().Clear(0);
+        gl.Active().Clear(0);
         CTestPolygon shape(std::vector<CVector>(c.positions, c.positions + c.corners));
-        gl.Renderer().DrawPolygons(&shape.polygon, 1, shape.Vertices(), nullptr, 255, nullptr, nullptr, true, nullptr,
+        gl.Active().DrawPolygons(&shape.polygon, 1, shape.Vertices(), nullptr, 255, nullptr, nullptr, true, nullptr,
                                    nullptr, nullptr);
         EXPECT_EQ(gl.ReadPixel(c.probeX, c.probeY).g, 255) << c.corners;
         EXPECT_EQ(gl.ReadPixel(c.emptyX, c.emptyY).g, 0) << c.corners;
@@ -254,7 +257,7 @@ TEST_F(PolygonDrawingTest, TexturedQuadLeavesTexturingOffOnUnitZero)
 {
     CTexture texture;
     MakeSolidTexture(texture, 1, CColor(40, 80, 160), 255);
-    gl.Renderer().DrawQuad(CColor(255, 255, 255), 255, &texture);
+    gl.Active().DrawQuad(CColor(255, 255, 255), 255, &texture);
     ExpectColourNear(Centre(), CColor(40, 80, 160), "textured quad");
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
@@ -267,7 +270,7 @@ TEST_F(PolygonDrawingTest, TexturedQuadLeavesTexturingOffOnUnitZero)
 
 TEST_F(PolygonDrawingTest, NullMeshDrawsNothing)
 {
-    gl.Renderer().DrawMesh(nullptr, nullptr, 255);
+    gl.Active().DrawMesh(nullptr, nullptr, 255);
     EXPECT_EQ(Centre().r + Centre().g + Centre().b, 0);
 }
 
@@ -277,12 +280,12 @@ TEST(PolygonDrawingReferenceTest, TexturedCubeMatchesItsReference)
     CMesh cube;
     BuildCubeModel(cube);
     CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -5.0f));
-    gl.Renderer().Clear(0x402010);
+    gl.Active().Clear(0x402010);
     gl.SetCamera(camera, 60.0f);
     CObjectFrame object = IdentityFrameAt(CVector(0.0f, 0.0f, 0.0f));
     object.Rotate(30.0f, CVector(1.0f, 1.0f, 0.0f));
-    gl.Renderer().ApplyObjectFrame(&object);
-    gl.Renderer().DrawMesh(&cube, nullptr, 255);
+    gl.Active().ApplyObjectFrame(&object);
+    gl.Active().DrawMesh(&cube, nullptr, 255);
     EXPECT_TRUE(CReferenceImage::MatchesReference("textured_cube", gl.Width(), gl.Height()));
 }
 

@@ -143,12 +143,12 @@ protected:
     // Every sector under the depth test, without portals.
     std::vector<uint8_t> EverySector(const CObjectFrame& camera)
     {
-        m_gl.Renderer().Clear(0);
+        m_gl.Active().Clear(0);
         m_gl.SetCamera(camera, kFieldOfView);
-        m_gl.Renderer().BeginScene();
+        m_gl.Active().BeginScene();
         for (int s = 0; s < m_map.sectorCount; ++s)
             m_map.GetSector(s)->Draw(m_map.vertices, &m_gl.Renderer(), &m_map.lights);
-        m_gl.Renderer().EndScene();
+        m_gl.Active().EndScene();
         return m_gl.ReadRgba();
     }
 
@@ -158,11 +158,11 @@ protected:
         m_map.avatar.frame = camera;
         m_map.prop.frame = camera;
         ViewFrustum(m_frustum, camera, narrow);
-        m_gl.Renderer().Clear(0);
+        m_gl.Active().Clear(0);
         m_gl.SetCamera(camera, kFieldOfView);
-        m_gl.Renderer().BeginScene();
+        m_gl.Active().BeginScene();
         m_map.Render(&m_gl.Renderer(), m_frustum, -1, true);
-        m_gl.Renderer().EndScene();
+        m_gl.Active().EndScene();
         return m_gl.ReadRgba();
     }
 

@@ -145,7 +145,7 @@ TEST_F(RollingBallDemoTest, EachBallHasAReflectionBeneathIt)
     // Nothing else is drawn, and the winding is back to clockwise.
     EXPECT_TRUE(IsGrey(m_gl.ReadPixel(2, 2)));
     EXPECT_TRUE(IsGrey(m_gl.ReadPixel(kWidth - 3, kHeight - 3)));
-    EXPECT_TRUE(m_gl.Renderer().IsFrontFaceClockwise());
+    EXPECT_TRUE(m_gl.Active().IsFrontFaceClockwise());
 }
 
 TEST_F(RollingBallDemoTest, FrameAfterHalfASecondMatchesTheReference)

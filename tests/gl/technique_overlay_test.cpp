@@ -66,7 +66,7 @@ CVector ToCamera(const CObjectFrame& camera, const CVector& point)
 }
 
 // The segment part of the result, measured with the demo's projection still set.
-void MeasureSegments(COpenGLRenderer& renderer, const COverlayRecord& record, CRunResult& result)
+void MeasureSegments(CRenderer& renderer, const COverlayRecord& record, CRunResult& result)
 {
     for (int i = 0; i < record.GetSegmentCount(); ++i) {
         int x[2] = {0, 0};
@@ -96,7 +96,7 @@ CRunResult RunDemo(const CScript& script, bool withOverlay,
                    const std::function<void(const Demo&, const CRunResult&)>& inspect = {})
 {
     CGlTestContext gl(kWidth, kHeight);
-    CHeadlessHost host(&gl.Renderer());
+    CHeadlessHost host(&gl.Active());
     if (script.setUp)
         script.setUp(host);
     for (int pump : script.presses) {
@@ -117,7 +117,7 @@ CRunResult RunDemo(const CScript& script, bool withOverlay,
         result.textPixels = overlay->GetTextPixelCount();
         result.averageFrameMs = overlay->GetAverageFrameMs();
         if (result.overlayOn && result.record->HasCamera())
-            MeasureSegments(gl.Renderer(), *result.record, result);
+            MeasureSegments(gl.Active(), *result.record, result);
         if (inspect)
             inspect(demo, result);
     });

@@ -57,7 +57,7 @@ TEST_F(TestGlDemoTest, GreetsDisablesItsButtonWhileRunningAndEnablesItAfterwards
 TEST(TestGlDemoClickTest, ClickBeforeAnyProjectionKeepsTheCubeInFront)
 {
     CGlTestContext gl(kWidth, kHeight);
-    CHeadlessHost host(&gl.Renderer());
+    CHeadlessHost host(&gl.Active());
     host.ClickAt(10, 100);
     CTestGlDemo demo;
     host.StopAfterFrames(1);
@@ -186,7 +186,7 @@ TEST_F(TestGlDemoTest, RightAndLeftTurnTheOppositeWays)
     const CFrameRotation right = RotationOfFrame(m_demo.GetCamera());
 
     CTestGlDemo other;
-    CHeadlessHost host(&m_gl.Renderer());
+    CHeadlessHost host(&m_gl.Active());
     host.SetManeuver(true);
     host.SetCursorDelta(-10, 0);
     host.StopAfterFrames(1);
@@ -207,7 +207,7 @@ TEST_F(TestGlDemoTest, ClicksAreMeasuredWithoutTheCameraTurn)
 
     // The same pixel seen from the unturned camera at the origin.
     m_gl.SetCamera(IdentityFrameAt(CVector(0, 0, 0)), 45.0f);
-    const CVector unturned = m_gl.Renderer().ScreenToWorldDirection(kClickX, kClickY);
+    const CVector unturned = m_gl.Active().ScreenToWorldDirection(kClickX, kClickY);
     ExpectVector(m_host.GetClickDirection(), unturned);
     ExpectVector(m_demo.GetModelPosition(), unturned.Scale(10.0f));
 }

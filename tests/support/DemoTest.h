@@ -12,7 +12,7 @@ template <class Demo, int Width, int Height>
 class CDemoTest : public ::testing::Test {
 protected:
     CGlTestContext m_gl{Width, Height};
-    CHeadlessHost m_host{&m_gl.Renderer()};
+    CHeadlessHost m_host{&m_gl.Active()};
     Demo m_demo;
 
     // Runs the demo (once more) until this many further frames have been pumped.

@@ -1,13 +1,21 @@
 #include "GlTestContext.h"
 
 #include <cstddef>
+#include <cstdlib>
+
+ERendererKind CGlTestContext::KindFromEnvironment()
+{
+    ERendererKind kind = ERendererKind::kFixed;
+    ParseRendererKind(std::getenv("ORVANE_TEST_RENDERER"), kind);
+    return kind;
+}
 
 void CGlTestContext::SetCamera(const CObjectFrame& camera, float fov)
 {
-    Renderer().SetFieldOfView(fov);
-    Renderer().LoadIdentity();
-    Renderer().Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-    Renderer().ApplyCameraFrame(&camera);
+    Active().SetFieldOfView(fov);
+    Active().LoadIdentity();
+    Active().Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    Active().ApplyCameraFrame(&camera);
 }
 
 bool CGlTestContext::WorldToPixel(const CObjectFrame& camera, const CVector& point, int& x, int& y)
@@ -15,7 +23,7 @@ bool CGlTestContext::WorldToPixel(const CObjectFrame& camera, const CVector& poi
     const CVector d = point.Subtract(camera.position);
     const CVector local(camera.axis0.Dot(d), camera.axis1.Dot(d), camera.axis2.Dot(d));
     int fromTop = 0;
-    if (!Renderer().ProjectToScreen(&local, &x, &fromTop))
+    if (!Active().ProjectToScreen(&local, &x, &fromTop))
         return false;
     y = Height() - 1 - fromTop;
     return true;

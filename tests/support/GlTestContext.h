@@ -17,7 +17,11 @@ public:
         uint8_t a;
     };
 
-    CGlTestContext(int width, int height) : CHeadlessContext(width, height) {}
+    // The renderer is the fixed-function one, or the one ORVANE_TEST_RENDERER names
+    // ("fixed" or "shader"): the reference-frame tests run with both.
+    CGlTestContext(int width, int height) : CHeadlessContext(width, height, KindFromEnvironment()) {}
+
+    static ERendererKind KindFromEnvironment();
 
     // Projection (fov degrees) and the camera convention: identity, a half turn about y,
     // then the camera frame.

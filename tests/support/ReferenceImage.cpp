@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -135,16 +136,22 @@ bool CReferenceImage::Write(const std::string& path) const
                                              << ", image " << width << "x" << height;
     }
     size_t different = 0;
+    size_t touched = 0;
     int largest = 0;
     for (size_t i = 0; i < actual.rgb.size(); i += 3) {
         int pixelDifference = 0;
         for (size_t c = 0; c < 3; ++c)
             pixelDifference = std::max(pixelDifference, std::abs(actual.rgb[i + c] - reference.rgb[i + c]));
         largest = std::max(largest, pixelDifference);
+        touched += pixelDifference > 0 ? 1 : 0;
         if (pixelDifference > kMaxChannelDifference)
             ++different;
     }
     const size_t pixelCount = actual.rgb.size() / 3;
+    // The figures of every comparison, for the record of how close the renderers come.
+    std::printf("[ reference ] %s: %zu of %zu pixels differ by more than %d, %zu at all, largest channel "
+                "difference %d\n",
+                name.c_str(), different, pixelCount, kMaxChannelDifference, touched, largest);
     if (different > kMaxDifferentFraction * pixelCount) {
         actual.Write(actualPath);
         return ::testing::AssertionFailure() << different << " of " << pixelCount << " pixels differ from " << name
