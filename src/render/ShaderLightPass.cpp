@@ -6,6 +6,7 @@
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "render/LightSpots.h"
+#include "render/RendererCodes.h"
 #include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
@@ -13,17 +14,10 @@
 namespace {
 
 constexpr int kLastLevel = 9;
-// Blend codes: screen-like addition of the spots, then the usual alpha blending.
-constexpr int kSpotBlendMode = 4;
-constexpr int kAlphaBlendMode = 1;
-constexpr int kShapeCombineMode = 1;
 // View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
 constexpr double kTargetFieldOfView = 90.0;
 constexpr double kTargetNear = 0.1;
 constexpr double kTargetFar = 1000.0;
-// A render target of no OpenGL kind: CreateRenderTarget only stores the sizes.
-constexpr int kNoApiType = 0;
-constexpr int kOpenGLApiType = 1;
 constexpr int kInitialTargetSize = 2048;
 constexpr long long kMaxKeptTargetTexels = 2LL * 4096 * 4096;
 
@@ -153,7 +147,7 @@ void CShaderRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
     // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
     Translate(1.0f, -1.0f, 0.0f);
     Scale(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
-    SetBlendMode(kSpotBlendMode);
+    SetBlendMode(kBlendScreen);
     const CLightSpot* spots = lightTargets.Spots(tile);
     for (int i = 0; i < tile.spotCount; ++i) {
         const CLightSpot& spot = spots[i];
@@ -162,10 +156,10 @@ void CShaderRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
         Scale(spot.size, spot.size, 1.0f);
         CTexture* second = spot.level < kLastLevel ? g_textureTable.GetLightmapLevel(spot.level + 1) : nullptr;
         DrawBlendedQuad(spot.colour, spot.fraction, g_textureTable.GetLightmapLevel(spot.level), second,
-                        kShapeCombineMode);
+                        kQuadShape);
         PopMatrix();
     }
-    SetBlendMode(kAlphaBlendMode);
+    SetBlendMode(kBlendAlpha);
 }
 
 void CShaderRenderer::EndLightTiles(TargetSession& session)
@@ -189,7 +183,8 @@ void CShaderRenderer::EndLightTiles(TargetSession& session)
 void CShaderRenderer::CreateFramebuffer(int targetWidth, int targetHeight)
 {
     CTexture& target = g_textureTable.lightmapTarget;
-    target.CreateRenderTarget(kNoApiType, targetWidth, targetHeight);
+    // Without an API kind the target only takes its sizes; its texture is made here.
+    target.CreateRenderTarget(kApiNone, targetWidth, targetHeight);
     framebuffer = 0;
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -243,11 +238,11 @@ void CShaderRenderer::ResizeLightTarget(int targetWidth, int targetHeight)
     }
     // The target's old size is needed again below when the new one cannot be made.
     ReleaseFramebuffer();
-    target.ReleaseApiTexture(kOpenGLApiType);
+    target.ReleaseApiTexture(kApiOpenGL);
     CreateFramebuffer(newWidth, newHeight);
     if (!target.usable) {
         ReleaseFramebuffer();
-        target.ReleaseApiTexture(kOpenGLApiType);
+        target.ReleaseApiTexture(kApiOpenGL);
         CreateFramebuffer(previousWidth, previousHeight);
     }
 }

@@ -3,15 +3,13 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Mesh.h"
+#include "render/RendererCodes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
-constexpr int kAlphaTextureFormat = 3;
 constexpr int kOpaque = 255;
-constexpr int kModulateMode = 0;
-constexpr int kShapeMode = 1;
 
 // The polygon's alpha scaled by the low byte of the call's alpha argument.
 int FinalAlpha(const CPolygon& polygon, int alpha)
@@ -160,7 +158,7 @@ void CShaderRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
     Batch batch;
     batch.mode = ModeFor(polygon.cornerCount);
     if (hasTexture) {
-        const bool alphaOnly = polygon.texture->format == kAlphaTextureFormat;
+        const bool alphaOnly = polygon.texture->format == kFormatAlpha;
         batch.SetUnit(0, *polygon.texture, GL_REPEAT);
         if (hasLightmap) {
             batch.SetUnit(1, *lightmap, GL_CLAMP_TO_EDGE);
@@ -171,7 +169,7 @@ void CShaderRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
     } else if (hasLightmap) {
         batch.SetUnit(0, *lightmap, GL_CLAMP_TO_EDGE);
         batch.combine =
-            lightmap->format == kAlphaTextureFormat ? CShaderPrograms::kAlphaTexture : CShaderPrograms::kTexture;
+            lightmap->format == kFormatAlpha ? CShaderPrograms::kAlphaTexture : CShaderPrograms::kTexture;
     }
 
     const bool tinted = tint && !IsWhite(*tint);
@@ -242,7 +240,7 @@ void CShaderRenderer::DrawQuad(CColor colour, uint8_t alpha, CTexture* texture)
     if (Prepare(texture)) {
         batch.SetUnit(0, *texture, GL_REPEAT);
         batch.combine =
-            texture->format == kAlphaTextureFormat ? CShaderPrograms::kAlphaTexture : CShaderPrograms::kTexture;
+            texture->format == kFormatAlpha ? CShaderPrograms::kAlphaTexture : CShaderPrograms::kTexture;
     }
     DrawUnitQuad(batch, colour, alpha);
 }
@@ -257,13 +255,13 @@ void CShaderRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* fi
     }
     const bool twoTextures = Prepare(second);
     // Other modes keep the way the last quad of a known mode combined its textures.
-    if (mode == kModulateMode || mode == kShapeMode)
+    if (mode == kQuadModulate || mode == kQuadShape)
         blendedQuadMode = mode;
     Batch batch;
     batch.SetUnit(0, *first, GL_REPEAT);
     if (twoTextures)
         batch.SetUnit(1, *second, GL_REPEAT);
-    if (blendedQuadMode == kShapeMode)
+    if (blendedQuadMode == kQuadShape)
         batch.combine = twoTextures ? CShaderPrograms::kShapeBetween : CShaderPrograms::kShape;
     else
         batch.combine = twoTextures ? CShaderPrograms::kSecondTexture : CShaderPrograms::kTexture;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "render/GlStateCalls.h"
 #include "render/GlSurface.h"
+#include "render/RendererCodes.h"
 #include "render/ViewMath.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
@@ -16,22 +18,7 @@ constexpr float kHalfAngleRadiansPerDegree = 0.008726646f;
 constexpr float kDefaultNear = 0.1f;
 constexpr float kDefaultFar = 1000.0f;
 constexpr int kInitialTargetSize = 2048;
-constexpr GLuint kStencilMask = 255;
 constexpr float kKeepEverything[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-struct BlendFactors {
-    GLenum source;
-    GLenum destination;
-};
-
-// Factors of blend codes 1 to 4; code 0 disables blending.
-constexpr BlendFactors kBlendFactors[] = {
-    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
-    {GL_SRC_ALPHA, GL_ONE},
-    {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA},
-    {GL_ONE_MINUS_DST_COLOR, GL_ONE},
-};
-constexpr unsigned kBlendCodeCount = 1 + sizeof(kBlendFactors) / sizeof(kBlendFactors[0]);
 
 void ActiveTexture(GLenum unit) { glActiveTexture(unit); }
 void BindFramebuffer(GLenum target, GLuint name) { glBindFramebuffer(target, name); }
@@ -345,36 +332,31 @@ void CShaderRenderer::EnableStencil(bool on) { SetCapability(GL_STENCIL_TEST, st
 void CShaderRenderer::StencilWrite(uint8_t ref)
 {
     Flush();
-    glStencilFunc(GL_ALWAYS, ref, kStencilMask);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    GlStateCalls::StencilWrite(ref);
 }
 
 void CShaderRenderer::StencilEqual(uint8_t ref)
 {
     Flush();
-    glStencilFunc(GL_EQUAL, ref, kStencilMask);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    GlStateCalls::StencilEqual(ref);
 }
 
 void CShaderRenderer::StencilIncrement(uint8_t ref, bool alsoOnDepthFail)
 {
     Flush();
-    glStencilFunc(GL_EQUAL, ref, kStencilMask);
-    glStencilOp(GL_KEEP, alsoOnDepthFail ? GL_INCR : GL_KEEP, GL_INCR);
+    GlStateCalls::StencilCount(ref, alsoOnDepthFail, true);
 }
 
 void CShaderRenderer::StencilDecrement(uint8_t ref, bool alsoOnDepthFail)
 {
     Flush();
-    glStencilFunc(GL_EQUAL, ref, kStencilMask);
-    glStencilOp(GL_KEEP, alsoOnDepthFail ? GL_DECR : GL_KEEP, GL_DECR);
+    GlStateCalls::StencilCount(ref, alsoOnDepthFail, false);
 }
 
 void CShaderRenderer::EnableColorWrite(bool on)
 {
     Flush();
-    const GLboolean mask = on ? GL_TRUE : GL_FALSE;
-    glColorMask(mask, mask, mask, mask);
+    GlStateCalls::ColorWrite(on);
 }
 
 void CShaderRenderer::EnableCulling(bool on)
@@ -408,25 +390,13 @@ void CShaderRenderer::DisableClipPlane()
 
 void CShaderRenderer::SetBlendMode(int code)
 {
-    const unsigned index = static_cast<unsigned>(code);
-    if (index >= kBlendCodeCount)
-        return;
     Flush();
-    if (index == 0) {
-        glState.SetBlend(false);
-        blending = false;
-        return;
-    }
-    glState.SetBlend(true);
-    blending = true;
-    glState.SetBlendFunc(kBlendFactors[index - 1].source, kBlendFactors[index - 1].destination);
+    if (GlStateCalls::SetBlendMode(glState, code))
+        blending = code != kBlendNone;
 }
 
 void CShaderRenderer::SetDepthFunc(int code)
 {
     Flush();
-    if (code == 0)
-        glState.SetDepthFunc(GL_LEQUAL);
-    else if (code == 1)
-        glState.SetDepthFunc(GL_ALWAYS);
+    GlStateCalls::SetDepthFunc(glState, code);
 }

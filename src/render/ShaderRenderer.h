@@ -10,6 +10,7 @@
 #include "render/Matrix4.h"
 #include "render/OverlayMask.h"
 #include "render/Renderer.h"
+#include "render/RendererCodes.h"
 #include "render/ShaderPrograms.h"
 #include "render/VertexStream.h"
 
@@ -30,7 +31,7 @@ public:
     ~CShaderRenderer() override;
 
     // Texture objects are OpenGL ones, as the fixed-function renderer's.
-    int GetApiType() override { return 1; }
+    int GetApiType() override { return kApiOpenGL; }
     // Creates a core-profile context on window, the programs, the vertex stream and the
     // light pass's render target, with the fixed-function renderer's initial state. A null
     // window does nothing; without a context the renderer draws nothing.

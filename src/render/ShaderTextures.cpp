@@ -1,10 +1,10 @@
 #include "render/ShaderRenderer.h"
 
+#include "render/RendererCodes.h"
 #include "texture/Texture.h"
 
 namespace {
 
-constexpr int kAlphaTextureFormat = 3;
 constexpr int kOpaque = 255;
 
 }  // namespace
@@ -32,7 +32,7 @@ void CShaderRenderer::UploadFileTexture(CTexture& texture)
     }
     // File texels are red, green, blue and alpha; an alpha-only texture keeps its alpha
     // alone, a colour texture is opaque.
-    if (texture.format == kAlphaTextureFormat)
+    if (texture.format == kFormatAlpha)
         UploadTexels(texture, 0, 1, 2, 3, true);
     else
         UploadTexels(texture, 0, 1, 2, -1, false);
