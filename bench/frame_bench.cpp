@@ -8,30 +8,42 @@
 // the end gives each frame's time as a ratio to the empty and the quad frame and, on the
 // rows with the overlay on, to the same frame with it off; with --benchmark_repetitions
 // the fastest repetition counts.
+// Open grids of 8 x 8 to 64 x 64 cells, read as map files, are drawn by the portal demo
+// with its lights off and on, each beside its bare-GL floor (CMapFloor): the table gives
+// each grid frame's ratio to its floor and, with lights, to the frame without.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "FrameFloor.h"
 #include "GlTestContext.h"
 #include "MallocCounter.h"
+#include "MapFloor.h"
+#include "OpenGrid.h"
 #include "demo/HeadlessHost.h"
 #include "app/SpinCubeDemo.h"
 #include "app/TestGlDemo.h"
 #include "decal/DecalsDemo.h"
 #include "demo/TechniqueOverlay.h"
+#include "mapfile/MapFileLoader.h"
 #include "physics/ClickScreenDemo.h"
 #include "physics/RollingBallDemo.h"
 #include "portal/PortalDemo.h"
+#include "portal/PortalMap.h"
 
 namespace {
 
 constexpr int kViewWidth = 622;
 constexpr int kViewHeight = 427;
+// The portal demo's field of view.
+constexpr float kPortalFieldOfView = 45.0f;
 // Frames run before measuring, so that textures are uploaded, pools are filled and the
 // GL driver has compiled its shader variants and filled its caches.
 constexpr int kWarmUpFrames = 300;
@@ -187,6 +199,92 @@ BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo, true)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Apply(MapsWithOverlayOffAndOn);
 
+// A folder of its own holding the open grid of cells x cells as map3.txt, removed at exit.
+class GridMapFolder {
+public:
+    explicit GridMapFolder(int cells)
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("orvane-grid-" + std::to_string(getpid()) + "-" + std::to_string(cells)))
+    {
+        std::filesystem::create_directories(m_path);
+        std::ofstream(m_path / "map3.txt", std::ios::binary) << OpenGridMapText(cells);
+    }
+    ~GridMapFolder() { std::filesystem::remove_all(m_path); }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// The portal demo on an open grid of state.range(0) cells a side as "Map 3", its two
+// lights on when state.range(1) is 1: the camera stays at the map's start in a corner,
+// looking along the diagonal over every cell, while the ball and its light move.
+void BM_GridFrame(benchmark::State& state)
+{
+    const GridMapFolder folder(static_cast<int>(state.range(0)));
+    CGlTestContext context(kViewWidth, kViewHeight);
+    CHeadlessHost host(&context.Renderer());
+    host.GetControls().map = 2;
+    host.GetControls().light1 = host.GetControls().light2 = state.range(1) == 1;
+    host.StopAfterFrames(1 << 30);
+    host.SetFrameTime(16);
+    CPortalDemo demo;
+    demo.SetMapFolder(folder.Path());
+    demo.Start(host);
+    host.EnableStopButton(true);
+    host.SetStopped(false);
+    for (int i = 0; i < kWarmUpFrames / 10; ++i) {
+        demo.Frame(host);
+        host.PumpFrame();
+    }
+    long long frames = 0;
+    const FrameCosts costs(context.Renderer());
+    for (auto _ : state) {
+        demo.Frame(host);
+        host.PumpFrame();
+        ++frames;
+    }
+    costs.Report(state, frames);
+    demo.End(host);
+}
+
+void GridsWithLightsOffAndOn(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"cells", "lights"});
+    for (int cells : {8, 16, 32, 64})
+        b->Args({cells, 0})->Args({cells, 1});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The bare-GL floor of the same grid frame (CMapFloor): the grid's polygons with their
+// textures and lightmaps as vertex arrays, lit when state.range(1) is 1.
+void BM_GridFloor(benchmark::State& state)
+{
+    CGlTestContext context(kViewWidth, kViewHeight);
+    const std::string text = OpenGridMapText(static_cast<int>(state.range(0)));
+    CPortalMap map;
+    CMapDescription description;
+    CMapFileLoader loader;
+    if (loader.LoadText("grid", text.data(), text.size(), map, description) != CMapFileLoader::Result::Loaded) {
+        state.SkipWithError(loader.GetError().c_str());
+        return;
+    }
+    CMapFloor floor(context, map, description.start, kPortalFieldOfView);
+    const bool lit = state.range(1) == 1;
+    for (int i = 0; i < kWarmUpFrames / 10; ++i)
+        floor.Frame(context.Surface(), lit);
+    long long frames = 0;
+    const FrameCosts costs(context.Renderer());
+    for (auto _ : state) {
+        floor.Frame(context.Surface(), lit);
+        ++frames;
+    }
+    costs.Report(state, frames);
+}
+
+BENCHMARK(BM_GridFrame)->Name("Grid")->Apply(GridsWithLightsOffAndOn);
+BENCHMARK(BM_GridFloor)->Name("GridFloor")->Apply(GridsWithLightsOffAndOn);
+
 // Keeps the fastest run of each benchmark for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -222,32 +320,38 @@ public:
         const Row* quad = Find(kQuadFrame);
         if (!empty || !quad)
             return;
-        std::printf("\n%-30s %10s %9s %9s %11s %12s %13s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds",
-                    "allocations", "/ overlay off");
+        std::printf("\n%-34s %10s %9s %9s %11s %12s %13s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds",
+                    "allocations", "/ off or floor");
         for (const std::string& name : m_order) {
             const Row& row = m_rows.at(name);
-            std::printf("%-30s %10.3f %9.2f %9.2f %11.1f %12.1f", name.c_str(), row.seconds * 1000.0,
+            std::printf("%-34s %10.3f %9.2f %9.2f %11.1f %12.1f", name.c_str(), row.seconds * 1000.0,
                         row.seconds / empty->seconds, row.seconds / quad->seconds, row.binds,
                         row.allocations);
-            // An overlay-on row beside the same frame with the overlay off.
-            const Row* off = OverlayOff(name);
+            // An overlay-on row beside the same frame with the overlay off; a grid frame
+            // beside its floor and, with lights, beside the same frame without.
+            const Row* off = Counterpart(name, "overlay:1", "overlay:0");
             if (off != nullptr)
                 std::printf(" %13.2f", row.seconds / off->seconds);
+            const Row* floor = Counterpart(name, "Grid/", "GridFloor/");
+            if (floor != nullptr)
+                std::printf(" %8.2f floor", row.seconds / floor->seconds);
+            const Row* lightsOff = name.compare(0, 5, "Grid/") == 0 ? Counterpart(name, "lights:1", "lights:0") : nullptr;
+            if (lightsOff != nullptr)
+                std::printf(" %8.2f lights off", row.seconds / lightsOff->seconds);
             std::printf("\n");
         }
     }
 
 private:
-    // The row with "overlay:0" where name has "overlay:1", or null.
-    const Row* OverlayOff(const std::string& name) const
+    // The row named as name with part replaced by other, or null.
+    const Row* Counterpart(const std::string& name, const std::string& part, const std::string& other) const
     {
-        static const std::string kOn = "overlay:1";
-        const size_t at = name.find(kOn);
+        const size_t at = name.find(part);
         if (at == std::string::npos)
             return nullptr;
-        std::string off = name;
-        off.replace(at, kOn.size(), "overlay:0");
-        const auto found = m_rows.find(off);
+        std::string counterpart = name;
+        counterpart.replace(at, part.size(), other);
+        const auto found = m_rows.find(counterpart);
         return found != m_rows.end() ? &found->second : nullptr;
     }
 
