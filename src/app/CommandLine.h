@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BenchmarkFormat.h"
+
 // The program's options, parsed in one place (getopt_long, GNU style) from the table in
 // CCommandLineOption. Without arguments the dialog opens as it always does.
 class CCommandLine {
@@ -14,6 +16,7 @@ public:
     static constexpr int kMaxEdge = 4096;         // largest --size edge
     static constexpr int kDefaultRenderFrames = 60;
     static constexpr int kDefaultBenchmarkFrames = 300;
+    static constexpr int kDefaultWarmupFrames = 100;
     static constexpr int kDefaultWidth = 622;     // the dialog's view
     static constexpr int kDefaultHeight = 427;
 
@@ -24,6 +27,8 @@ public:
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::string output;    // --output: an absolute path, or "-" for standard output
+    int warmup = kDefaultWarmupFrames;   // --warmup: frames after the first that a benchmark does not measure
+    BenchmarkFormat format = BenchmarkFormat::kText;
 
     // Reads argv[1..argc-1]; argv[0] is not read. File names are taken relative to
     // folder, or to the working directory when folder is empty. False on a wrong option

@@ -45,6 +45,31 @@ bool ReadFrames(CCommandLine& line, const std::string& text, std::string& reason
     return ReadCount(text, CCommandLine::kMaxFrames, line.frames);
 }
 
+bool ReadWarmup(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--warmup needs a whole number from 0 to 100000: " + text;
+    if (text == "0") {
+        line.warmup = 0;
+        return true;
+    }
+    return ReadCount(text, CCommandLine::kMaxFrames, line.warmup);
+}
+
+bool ReadFormat(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    static const struct {
+        const char* name;
+        BenchmarkFormat format;
+    } kFormats[] = {{"text", BenchmarkFormat::kText}, {"csv", BenchmarkFormat::kCsv}, {"json", BenchmarkFormat::kJson}};
+    reason = "--format needs text, csv or json: " + text;
+    for (const auto& each : kFormats)
+        if (text == each.name) {
+            line.format = each.format;
+            return true;
+        }
+    return false;
+}
+
 bool ReadSize(CCommandLine& line, const std::string& text, std::string& reason)
 {
     reason = "--size needs WIDTHxHEIGHT, each from 1 to 4096: " + text;
@@ -85,11 +110,17 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
                     "the last frame as PNG (--frames default 60, --size default 622x427)")
             .Value("NAME", ReadDemo),
         O::Choosing("benchmark", Mode::kBenchmark,
-                    "run every demo (or NAME) offscreen and print frames per second and "
-                    "milliseconds per frame (--frames measured, default 300)")
+                    "run every demo (or NAME; portal-map once for each map) offscreen and print "
+                    "the driver, the spread of the frame times and what a frame did (--frames "
+                    "measured, default 300)")
             .Operands("[NAME]", 0, 1, ReadDemo),
         O::Qualifying("frames", kOffscreen, "frames to draw (1 to 100000)").Value("N", ReadFrames),
         O::Qualifying("size", kOffscreen, "the frame's width and height (each 1 to 4096)").Value("WxH", ReadSize),
+        O::Qualifying("warmup", Runs(Mode::kBenchmark),
+                      "frames drawn after the first and not measured (0 to 100000, default 100)")
+            .Value("N", ReadWarmup),
+        O::Qualifying("format", Runs(Mode::kBenchmark), "text (a table, the default), csv or json")
+            .Value("FORMAT", ReadFormat),
         O::Qualifying("output", Runs(Mode::kRender), "the PNG file to write; - writes it to standard output")
             .Value("FILE.png", ReadOutput)
             .Paths()

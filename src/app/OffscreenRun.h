@@ -11,12 +11,12 @@ class CCommandLine;
 class COffscreenRun {
 public:
     static constexpr unsigned kFrameTime = 20;   // milliseconds per frame
-    static constexpr int kWarmUpFrames = 100;    // run before a benchmark measures
 
     // --render: runs the demo for line.frames frames at line.width x line.height and
     // writes the last one to line.output. Errors go to standard error.
     static int Render(const CCommandLine& line);
-    // --benchmark: after the warm-up, measures line.frames frames of every demo (or of
-    // line.demo) and prints one table row per demo to out.
+    // --benchmark: measures every demo (or line.demo; portal-map on each map, or on
+    // line.map): its first frame, then line.warmup frames not measured, then line.frames
+    // measured ones; prints the report to out in line.format.
     static int Benchmark(const CCommandLine& line, std::FILE* out);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+struct CFrameCounts;
 class CDemoHost;
 class COverlayRecord;
 class CRenderer;
@@ -20,6 +21,9 @@ public:
     // demo's camera and text lines, from what the demo and the engine recorded while
     // working. Called only while the overlay is on; reads, never changes, the demo.
     virtual void DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& /*record*/) const {}
+    // Writes the engine's counts of the frame just drawn that the demo keeps (the portal
+    // traversal's); leaves the renderer's fields alone. A demo without any writes none.
+    virtual void CountFrame(CFrameCounts& /*counts*/) const {}
 
     // The overlay that PresentFrame draws when it is on; null = none. Not owned.
     void AttachOverlay(CTechniqueOverlay* overlay) { m_overlay = overlay; }

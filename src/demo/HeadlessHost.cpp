@@ -28,8 +28,17 @@ void CHeadlessHost::SetViewClick(const CVector& eye, const CVector& direction)
     m_viewClicked = true;
 }
 
+void CHeadlessHost::SetStopped(bool stopped)
+{
+    m_stopped = stopped;
+    if (!stopped && m_listener)
+        m_listener->LoopStarted(*this);
+}
+
 void CHeadlessHost::PumpFrame()
 {
+    if (m_listener)
+        m_listener->FrameDrawn(*this);
     for (const Event& event : m_events)
         if (event.frame == m_framesPumped)
             event.action(*this);

@@ -28,6 +28,15 @@ public:
         bool frustum = false;
     };
 
+    // Told of a run's frames, for measurements: when the demo loop starts (after the
+    // demo's Start) and at the start of every PumpFrame, before its events apply.
+    class Listener {
+    public:
+        virtual ~Listener() {}
+        virtual void LoopStarted(CHeadlessHost& host) = 0;
+        virtual void FrameDrawn(CHeadlessHost& host) = 0;
+    };
+
     explicit CHeadlessHost(CRenderer* renderer);
 
     // --- scripting ---
@@ -36,6 +45,8 @@ public:
     // Milliseconds the clock advances at every PumpFrame (default 20).
     void SetFrameTime(uint32_t ms) { m_frameTime = ms; }
     void SetTime(uint32_t ms) { m_time = ms; }
+    // Null: none (the default). Not owned.
+    void SetListener(Listener* listener) { m_listener = listener; }
     // Runs during PumpFrame number `frame` (0 = the pumping after the first frame).
     void At(int frame, std::function<void(CHeadlessHost&)> action);
     // A click at a view pixel, turned into a ray with the renderer's current matrices,
@@ -62,7 +73,7 @@ public:
 
     // --- CDemoHost ---
     bool IsStopped() const override { return m_stopped; }
-    void SetStopped(bool stopped) override { m_stopped = stopped; }
+    void SetStopped(bool stopped) override;
     void PumpFrame() override;
     uint32_t GetTime() override { return m_time; }
     CRenderer* GetRenderer() override { return m_renderer; }
@@ -105,6 +116,7 @@ private:
     CMesh m_room;
     CMesh m_pyramid;
     std::vector<Event> m_events;
+    Listener* m_listener = nullptr;
     Controls m_controls;
     int m_decalType = -1;
     int m_color = -1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "demo/DemoHost.h"
+#include "demo/FrameCounts.h"
 #include "demo/OverlayRecord.h"
 #include "geometry/LightList.h"
 #include "mapfile/MapDescription.h"
@@ -388,6 +389,14 @@ void CPortalDemo::Draw(CDemoHost& host, bool narrow)
     renderer->ApplyCameraFrame(&m_camera);
     renderer->EndScene();
     PresentFrame(host, *renderer);
+}
+
+void CPortalDemo::CountFrame(CFrameCounts& counts) const
+{
+    const CTraversalStats* stats = m_currentMap ? &m_currentMap->GetTraversalStats() : nullptr;
+    counts.sectorsVisited = stats ? stats->sectorsVisited : 0;
+    counts.walks = stats ? stats->walks : 0;
+    counts.mirrorPasses = stats ? stats->mirrorPasses : 0;
 }
 
 void CPortalDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& record) const

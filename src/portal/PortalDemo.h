@@ -32,6 +32,8 @@ public:
     // The traversal's counters and every visible window outlined, coloured by the mirror
     // depth it was seen at; the frame's light passes.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    // The current map's traversal counters; zeros with no map.
+    void CountFrame(CFrameCounts& counts) const override;
 
     // The folder "Map 3" to "Map 5" read map3.txt to map5.txt from ("maps" of the working
     // directory unless set).

@@ -49,6 +49,7 @@ void CPortalMap::RenderMirror(const CPortal& mirror, int sector, CRenderer* rend
                                  mirrorPlanePoints, mirrorPlaneNormals);
         if (level > traversalStats.mirrorLevels)
             traversalStats.mirrorLevels = level;
+        ++traversalStats.mirrorPasses;
         renderer->StencilEqual(static_cast<uint8_t>(level));
         const CVector& planePoint = vertices[mirror.vertexIndices[0]].position;
         mirrorPlaneNormals[level - 1] = mirror.normal;

@@ -7,6 +7,7 @@ void CTraversalStats::Reset()
     walks = 0;
     largestVolumePlanes = 0;
     mirrorLevels = 0;
+    mirrorPasses = 0;
     windowCount = 0;
     windowsDropped = 0;
 }

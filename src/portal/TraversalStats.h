@@ -26,6 +26,7 @@ public:
     int walks = 0;                  // sectors walked, each with one view volume
     int largestVolumePlanes = 0;    // most planes of any view volume a sector was walked with
     unsigned int mirrorLevels = 0;  // deepest mirror level whose reflection was drawn
+    int mirrorPasses = 0;           // reflections drawn, nested ones included
     int windowCount = 0;            // recorded in windows
     int windowsDropped = 0;         // seen but not recorded: the storage was full
     Window windows[kMaxWindows];

@@ -78,6 +78,7 @@ void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* fi
 
     static constexpr GLfloat kCorners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     static constexpr GLfloat kCoords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    ++drawCalls;
     glBegin(GL_QUADS);
     glColor4ub(colour.r, colour.g, colour.b, alpha);
     for (int i = 0; i < 4; ++i) {

@@ -227,6 +227,7 @@ void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertic
     if (tinted)
         polygonColour = polygonColour.Modulate(*tint);
 
+    ++drawCalls;
     glBegin(PrimitiveFor(polygon.cornerCount));
     for (int i = 0; i < polygon.cornerCount; ++i) {
         const CVertex& vertex = vertices[polygon.vertexIndices[i]];
@@ -252,6 +253,7 @@ void COpenGLRenderer::DrawQuad(CColor colour, uint8_t alpha, CTexture* texture)
         BindUnit(0, *texture, GL_REPEAT);
         glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
+    ++drawCalls;
     glBegin(GL_QUADS);
     SendColour(colour, alpha);
     static constexpr GLint kCorners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "render/GlSurface.h"
 #include "texture/TextureTable.h"
@@ -150,6 +151,7 @@ void COpenGLRenderer::BeginScene() {}
 
 void COpenGLRenderer::DrawSampleTriangle()
 {
+    ++drawCalls;
     glBegin(GL_TRIANGLES);
     glColor3ub(255, 0, 0);
     glVertex2i(1, 1);
@@ -161,6 +163,30 @@ void COpenGLRenderer::DrawSampleTriangle()
 }
 
 void COpenGLRenderer::EndScene() {}
+
+CRenderer::DriverNames COpenGLRenderer::GetDriverNames() const
+{
+    DriverNames names;
+    if (!glContext)
+        return names;
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    names.vendor = text(GL_VENDOR);
+    names.renderer = text(GL_RENDERER);
+    names.version = text(GL_VERSION);
+    return names;
+}
+
+CRenderCounts COpenGLRenderer::GetCounts() const
+{
+    CRenderCounts counts;
+    counts.lightPasses = lightPasses;
+    counts.framebufferBinds = glState.FramebufferBinds();
+    counts.drawCalls = drawCalls;
+    return counts;
+}
 
 void COpenGLRenderer::Present()
 {

@@ -31,6 +31,8 @@ public:
     bool renderingToTarget = false;
     // Lit lightmaps drawn into the render target since construction.
     long lightPasses = 0;
+    // Primitives sent (glBegin ... glEnd) since construction, the overlay's not included.
+    long long drawCalls = 0;
     GLuint framebuffer = 0;    // 0 = none
     GLuint renderbuffer = 0;   // depth buffer of framebuffer; 0 = none
     // Equation (a, b, c, d) of user clip plane 0: kept where a*x + b*y + c*z + d >= 0.
@@ -137,6 +139,8 @@ public:
     // 0 LEQUAL, 1 ALWAYS; others nothing.
     void SetDepthFunc(int code) override;
     long GetLightPassCount() const override { return lightPasses; }
+    CRenderCounts GetCounts() const override;
+    DriverNames GetDriverNames() const override;
     void BeginLightPreparation() override;
     // The light pass of DrawPolygons for polygons, ahead of drawing them.
     void PrepareLights(const CPolygon* polygons, int count, const CVertex* vertices, CTexture** lightmaps,

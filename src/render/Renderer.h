@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "math/Color.h"
 #include "math/ObjectFrame.h"
 #include "math/Vector.h"
+#include "render/RenderCounts.h"
 #include "render/RendererCodes.h"
 
 class CDecalSet;
@@ -75,6 +77,17 @@ public:
     // Light passes drawn into the render target (one per lit lightmap drawn into a tile)
     // since the renderer was made; 0 for a renderer without them.
     virtual long GetLightPassCount() const { return 0; }
+    // Light passes, framebuffer binds and draw calls since the renderer was made; zeros
+    // for a renderer that does not count them.
+    virtual CRenderCounts GetCounts() const { return CRenderCounts(); }
+    // The driver's names for itself, as its vendor, renderer and version strings; empty
+    // where there is no driver.
+    struct DriverNames {
+        std::string vendor;
+        std::string renderer;
+        std::string version;
+    };
+    virtual DriverNames GetDriverNames() const { return DriverNames(); }
     // Lit lightmaps made ahead of drawing: between BeginLightPreparation and
     // EndLightPreparation, with the model-view matrix the polygons will be drawn with and
     // no other operation in between, PrepareLights takes the arguments of a DrawPolygons

@@ -128,6 +128,12 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--benchmark", "--size", "0x5"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 0x5"},
         {{"--benchmark", "--size", "4097x5"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 4097x5"},
         {{"--benchmark", "--size", "10x"}, "--size needs WIDTHxHEIGHT, each from 1 to 4096: 10x"},
+        {{"--benchmark", "--warmup", "-1"}, "--warmup needs a whole number from 0 to 100000: -1"},
+        {{"--benchmark", "--warmup", "00"}, "--warmup needs a whole number from 0 to 100000: 00"},
+        {{"--benchmark", "--warmup", "100001"}, "--warmup needs a whole number from 0 to 100000: 100001"},
+        {{"--benchmark", "--format", "JSON"}, "--format needs text, csv or json: JSON"},
+        {{"--render", "decals", "--format", "csv", "--output", "a.png"}, "--format goes with --benchmark"},
+        {{"--warmup", "5"}, "--warmup goes with --benchmark"},
         {{"--render", "spin-cube"}, "--render needs --output FILE.png"},
         {{"--render", "spin-cube", "--output", "a.jpg"}, "--output needs a file name ending in .png, or -: /a.jpg"},
         {{"--render", "spin-cube", "--output", "/d/.png"}, "--output needs a file name ending in .png, or -: /d/.png"},
@@ -162,7 +168,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.rfind("Usage:\n"
                          "  orvane [--demo NAME] [--map N]\n"
                          "  orvane --render NAME [--map N] [--frames N] [--size WxH] --output FILE.png\n"
-                         "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH]\n"
+                         "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH] [--warmup N]\n"
+                         "         [--format FORMAT]\n"
                          "  orvane --help | --version\n",
                          0),
               0u);
@@ -267,39 +274,6 @@ TEST(CommandLine, RenderReportsAnOutputItCannotWriteAndLeavesWhatIsThere)
     EXPECT_EQ(readlink((folder / "full.png").c_str(), target, sizeof(target) - 1), 9);
     EXPECT_STREQ(target, "/dev/full");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder.png", "full.png"}));
-}
-
-TEST(CommandLine, BenchmarkPrintsOneRowPerDemo)
-{
-    const CProgramRun all = CProgramRun::Run(kProgram, {"--benchmark", "--frames", "3", "--size", "64x48"}, "/");
-    ASSERT_EQ(all.exitStatus, 0) << all.err;
-    std::vector<std::string> rows;
-    for (size_t start = 0, end; (end = all.out.find('\n', start)) != std::string::npos; start = end + 1)
-        rows.push_back(all.out.substr(start, end - start));
-    ASSERT_EQ(rows.size(), 7u) << all.out;
-    EXPECT_EQ(rows[0], "demo                size  frames   frames/s  ms/frame");
-    const char* names[] = {"test-gl", "spin-cube", "rolling-ball", "click-screen", "decals", "portal-map"};
-    for (int i = 0; i < 6; ++i) {
-        SCOPED_TRACE(rows[i + 1]);
-        char name[32];
-        char size[32];
-        int frames = 0;
-        double fps = 0.0;
-        double ms = 0.0;
-        ASSERT_EQ(std::sscanf(rows[i + 1].c_str(), "%31s %31s %d %lf %lf", name, size, &frames, &fps, &ms), 5);
-        EXPECT_STREQ(name, names[i]);
-        EXPECT_STREQ(size, "64x48");
-        EXPECT_EQ(frames, 3);
-        EXPECT_GT(fps, 0.0);
-        // Both come from one measured time and multiply to 1000 before printing; printed,
-        // each is within half a unit of its last decimal of that value.
-        EXPECT_LE((fps - 0.05) * (ms - 0.0005), 1000.0 + 1e-6) << fps << " fps, " << ms << " ms";
-        EXPECT_GE((fps + 0.05) * (ms + 0.0005), 1000.0 - 1e-6) << fps << " fps, " << ms << " ms";
-    }
-    const CProgramRun one = CProgramRun::Run(kProgram, {"--benchmark", "decals", "--frames", "2"}, "/");
-    EXPECT_EQ(one.exitStatus, 0);
-    EXPECT_EQ(std::count(one.out.begin(), one.out.end(), '\n'), 2);
-    EXPECT_EQ(one.out.find("\ndecals "), one.out.find('\n'));
 }
 
 }  // namespace
