@@ -12,18 +12,25 @@ bool COpenGLRenderer::FacesCamera(const CPolygon& polygon, const CVertex* vertic
     return view.position.Subtract(corner).Dot(polygon.normal) > 0.0f;
 }
 
-void COpenGLRenderer::DrawDecals(const CDecalSet& set, bool copies, const CColor* tint, int alpha,
-                                 CTexture** lightmaps, CTexture* lightmap)
+void COpenGLRenderer::DrawDecals(const PolygonCall& host, const CDecalSet& set, bool copies, CTexture* lightmap,
+                                 const CLightTile* tile)
 {
+    PolygonCall call = host;
+    call.decalSets = nullptr;
+    call.ordinaryPass = true;
+    call.lightmapOverride = lightmap;
+    call.decalTile = tile;
     if (copies) {
         for (const CDecal* decal = set.tail.prev; decal && decal != &set.head; decal = decal->prev)
-            if (decal->isCopy)
-                DrawPolygons(&decal->polygon, 1, decal->vertices, tint, alpha, lightmaps, nullptr, true, nullptr,
-                             lightmap, nullptr);
+            if (decal->isCopy && decal->vertices) {
+                call.vertices = decal->vertices;
+                DrawPolygonCall(call, &decal->polygon, 1, nullptr, nullptr);
+            }
         return;
     }
     for (const CDecal* decal = set.head.next; decal && decal != &set.tail; decal = decal->next)
-        if (!decal->isCopy)
-            DrawPolygons(&decal->polygon, 1, decal->vertices, tint, alpha, lightmaps, nullptr, true, nullptr,
-                         lightmap, nullptr);
+        if (!decal->isCopy && decal->vertices) {
+            call.vertices = decal->vertices;
+            DrawPolygonCall(call, &decal->polygon, 1, nullptr, nullptr);
+        }
 }

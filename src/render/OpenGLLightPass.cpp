@@ -31,30 +31,34 @@ void COpenGLRenderer::BeginLightPreparation()
     EndLightPreparation();
     // The calls prepared before the target ran full are drawn: the next batch takes the
     // whole target.
-    if (preparationFull)
+    if (preparation.full)
         lightTargets.Reset();
-    preparing = true;
-    preparationFull = false;
-    preparationView = ViewPoint();
+    preparation = LightPreparation();
+    preparation.active = true;
 }
 
 void COpenGLRenderer::PrepareLights(const CPolygon* polygons, int count, const CVertex* vertices,
                                     CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                                     CLightList* lights, const CObjectFrame* lightFrame)
 {
-    if (!preparing || preparationFull || !polygons || !vertices || !LightPassRuns(lightmaps, lights, nullptr))
+    if (!preparation.active || preparation.full || !polygons || !vertices ||
+        !LightPassRuns(lightmaps, lights, nullptr))
         return;
-    for (int first = 0; first < count && !preparationFull;)
-        first = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
-                                  lightFrame, preparationView, preparationSession, &preparationFull);
+    const PolygonCall call{vertices, nullptr, 255, lightmaps, decalSets, ordinaryPass, nullptr, false, nullptr,
+                           &preparation.view};
+    // Only the placement matters here: the drawing call finds the tiles again.
+    const CLightTile* tiles[kLightBatch];
+    for (int first = 0; first < count && !preparation.full;)
+        first = PrepareLightTiles(call, polygons, first, count, *lights, lightFrame, preparation.session, tiles,
+                                  &preparation.full);
 }
 
 void COpenGLRenderer::EndLightPreparation()
 {
-    if (preparationSession.bound)
-        EndLightTiles(preparationSession.clipPlaneWasEnabled);
-    preparationSession = TileSession();
-    preparing = false;
+    if (preparation.session.bound)
+        EndLightTiles(preparation.session.clipPlaneWasEnabled);
+    preparation.session = TileSession();
+    preparation.active = false;
 }
 
 bool COpenGLRenderer::LightPassRuns(CTexture** lightmaps, const CLightList* lights,
@@ -64,20 +68,20 @@ bool COpenGLRenderer::LightPassRuns(CTexture** lightmaps, const CLightList* ligh
            g_textureTable.lightmapTarget.usable && framebuffer != 0;
 }
 
-int COpenGLRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
-                                       CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
-                                       const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
-                                       TileSession& session, bool* full)
+int COpenGLRenderer::PrepareLightTiles(const PolygonCall& call, const CPolygon* polygons, int first, int count,
+                                       const CLightList& lights, const CObjectFrame* lightFrame,
+                                       TileSession& session, const CLightTile** tiles, bool* full)
 {
+    const CVertex* vertices = call.vertices;
     int i = first;
     for (; i < count && i - first < kLightBatch; ++i) {
         const CPolygon& polygon = polygons[i];
-        const CLightTile*& tile = batchTiles[i - first];
+        const CLightTile*& tile = tiles[i - first];
         tile = nullptr;
-        CTexture* stored = polygon.lightmapIndex >= 0 ? lightmaps[polygon.lightmapIndex] : nullptr;
+        CTexture* stored = polygon.lightmapIndex >= 0 ? call.lightmaps[polygon.lightmapIndex] : nullptr;
         if (!stored || !polygon.enabled || polygon.cornerCount <= 0 || !polygon.vertexIndices ||
-            (ordinaryPass && polygon.portalSurface && !HasDecals(polygon, decalSets)) ||
-            !FacesCamera(polygon, vertices, view))
+            (call.ordinaryPass && polygon.portalSurface && !HasDecals(polygon, call.decalSets)) ||
+            !FacesCamera(polygon, vertices, *call.view))
             continue;
         PrepareDynamic(*stored);
         const ELightSpots spots = CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame);

@@ -79,47 +79,53 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
     EndLightPreparation();
     // The model-view matrix stays the same for the whole call (the light pass restores it).
     ViewPoint view;
-    const bool lightPass = LightPassRuns(lightmaps, lights, lightmapOverride);
-    // Nested calls (decals) keep the outermost call's finding: blending may be off for its
-    // last surface.
-    if (polygonCallDepth++ == 0)
-        opaqueUnblended = glState.IsSourceOverBlending();
+    const PolygonCall call{vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lightmapOverride,
+                           glState.IsSourceOverBlending(), nullptr, &view};
+    DrawPolygonCall(call, polygons, count, lights, lightFrame);
+    // Blending may be off after the last opaque surface.
+    if (call.opaqueUnblended)
+        glState.EnableBlend(true);
+}
+
+void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count,
+                                      CLightList* lights, const CObjectFrame* lightFrame)
+{
+    const bool lightPass = LightPassRuns(call.lightmaps, lights, call.lightmapOverride);
+    // The lit lightmaps of the polygons of one batch of the light pass.
+    const CLightTile* tiles[kLightBatch];
     for (int first = 0; first < count;) {
         int end = count;
         if (lightPass) {
             // The light pass saves and restores blending with the rest of its state.
-            if (opaqueUnblended)
+            if (call.opaqueUnblended)
                 glState.EnableBlend(true);
             TileSession session;
-            end = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
-                                    lightFrame, view, session, nullptr);
+            end = PrepareLightTiles(call, polygons, first, count, *lights, lightFrame, session, tiles, nullptr);
             if (session.bound)
                 EndLightTiles(session.clipPlaneWasEnabled);
         }
         for (int i = first; i < end; ++i)
-            DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lightmapOverride,
-                        lightPass ? batchTiles[i - first] : nullptr, view);
+            DrawPolygon(call, polygons[i], lightPass ? tiles[i - first] : nullptr);
         first = end;
     }
-    if (--polygonCallDepth == 0 && opaqueUnblended)
-        glState.EnableBlend(true);
     DisableUnit(1);
     DisableUnit(0);
     SelectUnit(0);
 }
 
-void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
-                                  int alpha, CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
-                                  CTexture* lightmapOverride, const CLightTile* tile, ViewPoint& view)
+void COpenGLRenderer::DrawPolygon(const PolygonCall& call, const CPolygon& polygon, const CLightTile* tile)
 {
     if (polygon.cornerCount <= 0 || !polygon.vertexIndices)
         return;
+    const CVertex* vertices = call.vertices;
+    CTexture** lightmaps = call.lightmaps;
+    const bool ordinaryPass = call.ordinaryPass;
     // Negative indices other than -1 are treated as none, like -1.
     CTexture* stored = lightmaps && polygon.lightmapIndex >= 0 ? lightmaps[polygon.lightmapIndex] : nullptr;
     CTexture* lightmap = nullptr;
     if (polygon.enabled) {
-        if (lightmapOverride) {
-            lightmap = lightmapOverride;
+        if (call.lightmapOverride) {
+            lightmap = call.lightmapOverride;
         } else if (stored) {
             PrepareDynamic(*stored);
             if (stored->usable)
@@ -131,39 +137,37 @@ void COpenGLRenderer::DrawPolygon(const CPolygon& polygon, const CVertex* vertic
     if (tile && lightmap)
         lightmap = &g_textureTable.lightmapTarget;
     if (!tile && lightmap && lightmap->renderTarget && stored)
-        tile = decalTile;
+        tile = call.decalTile;
     LightmapMapping mapping;
     if (tile && lightmap && lightmap->renderTarget && stored)
         mapping = TileMapping(*tile);
 
-    const CDecalSet* set = decalSets && polygon.decalSetIndex >= 0 ? &decalSets[polygon.decalSetIndex] : nullptr;
+    const CDecalSet* set =
+        call.decalSets && polygon.decalSetIndex >= 0 ? &call.decalSets[polygon.decalSetIndex] : nullptr;
     if (set && set->IsEmpty())
         set = nullptr;
-    const CLightTile* enclosingDecalTile = decalTile;
-    decalTile = tile;
     if (set && polygon.decalPartner && polygon.enabled && ordinaryPass && !polygon.portalSurface &&
-        FacesCamera(polygon, vertices, view)) {
+        FacesCamera(polygon, vertices, *call.view)) {
         EnableDepthWrite(false);
         SetFrontFaceClockwise(!IsFrontFaceClockwise());
-        DrawDecals(*set, true, tint, alpha, lightmaps, lightmap);
+        DrawDecals(call, *set, true, lightmap, tile);
         SetFrontFaceClockwise(!IsFrontFaceClockwise());
         EnableDepthWrite(true);
     }
 
     if (!ordinaryPass || polygon.enabled) {
         if (!ordinaryPass || !polygon.portalSurface)
-            DrawSurface(polygon, vertices, tint, alpha, lightmap, mapping);
+            DrawSurface(call, polygon, lightmap, mapping);
         if (set && polygon.enabled && (ordinaryPass || !polygon.portalSurface) &&
-            FacesCamera(polygon, vertices, view)) {
+            FacesCamera(polygon, vertices, *call.view)) {
             glEnable(GL_POLYGON_OFFSET_FILL);
             glPolygonOffset(-1.0f, -2.0f);
             EnableDepthWrite(false);
-            DrawDecals(*set, false, tint, alpha, lightmaps, lightmap);
+            DrawDecals(call, *set, false, lightmap, tile);
             EnableDepthWrite(true);
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
     }
-    decalTile = enclosingDecalTile;
 }
 
 COpenGLRenderer::LightmapMapping COpenGLRenderer::TileMapping(const CLightTile& tile)
@@ -177,8 +181,8 @@ COpenGLRenderer::LightmapMapping COpenGLRenderer::TileMapping(const CLightTile& 
     return mapping;
 }
 
-void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
-                                  int alpha, CTexture* lightmap, const LightmapMapping& mapping)
+void COpenGLRenderer::DrawSurface(const PolygonCall& call, const CPolygon& polygon, CTexture* lightmap,
+                                  const LightmapMapping& mapping)
 {
     const bool hasTexture = Prepare(polygon.texture);
     const bool hasLightmap = lightmap != nullptr;
@@ -206,20 +210,21 @@ void COpenGLRenderer::DrawSurface(const CPolygon& polygon, const CVertex* vertic
     }
     // Source-over blending writes a fragment of alpha 1 as it is. Only an alpha-only
     // texture on unit 0 changes the vertex alpha (a lightmap on unit 1 passes it on).
-    if (opaqueUnblended) {
+    if (call.opaqueUnblended) {
         const CTexture* unit0 = hasTexture ? polygon.texture : lightmap;
-        const bool opaque = FinalAlpha(polygon, alpha) == kOpaque && !(unit0 && unit0->format == kFormatAlpha);
+        const bool opaque = FinalAlpha(polygon, call.alpha) == kOpaque && !(unit0 && unit0->format == kFormatAlpha);
         glState.EnableBlend(!opaque);
     }
 
-    EmitCorners(polygon, vertices, tint, alpha, hasTexture, hasLightmap, mapping);
+    EmitCorners(call, polygon, hasTexture, hasLightmap, mapping);
 }
 
-void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint,
-                                  int alpha, bool hasTexture, bool hasLightmap, const LightmapMapping& mapping)
+void COpenGLRenderer::EmitCorners(const PolygonCall& call, const CPolygon& polygon, bool hasTexture,
+                                  bool hasLightmap, const LightmapMapping& mapping)
 {
+    const CColor* tint = call.tint;
     const bool tinted = tint && !IsWhite(*tint);
-    const int finalAlpha = FinalAlpha(polygon, alpha);
+    const int finalAlpha = FinalAlpha(polygon, call.alpha);
     const bool sendTexCoords = hasTexture && polygon.texCoords;
     const bool sendLightmapCoords = hasLightmap && polygon.lightmapCoords;
     const int lightmapUnit = hasTexture ? 1 : 0;
@@ -230,7 +235,7 @@ void COpenGLRenderer::EmitCorners(const CPolygon& polygon, const CVertex* vertic
     ++drawCalls;
     glBegin(PrimitiveFor(polygon.cornerCount));
     for (int i = 0; i < polygon.cornerCount; ++i) {
-        const CVertex& vertex = vertices[polygon.vertexIndices[i]];
+        const CVertex& vertex = call.vertices[polygon.vertexIndices[i]];
         if (polygon.hasColor)
             SendColour(polygonColour, finalAlpha);
         else

@@ -147,7 +147,7 @@ public:
                        CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
                        const CObjectFrame* lightFrame) override;
     void EndLightPreparation() override;
-    bool IsLightPreparationFull() const override { return preparationFull; }
+    bool IsLightPreparationFull() const override { return preparation.full; }
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
@@ -172,17 +172,24 @@ private:
     // Polygons whose lit lightmaps one PrepareLightTiles call places.
     static constexpr int kLightBatch = 512;
 
-    // One polygon of DrawPolygons with its passes; tile holds its lit lightmap or is null.
-    void DrawPolygon(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass, CTexture* lightmapOverride,
-                     const CLightTile* tile, ViewPoint& view);
-    // Texture units and corners of one polygon (no passes); mapping takes its lightmap
-    // coordinates to those of lightmap, the one applied.
-    void DrawSurface(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     CTexture* lightmap, const LightmapMapping& mapping);
-    // Begin to end: colour, coordinates and position of every corner.
-    void EmitCorners(const CPolygon& polygon, const CVertex* vertices, const CColor* tint, int alpha,
-                     bool hasTexture, bool hasLightmap, const LightmapMapping& mapping);
+    // One DrawPolygons call, handed down to each of its steps and, changed, to the decal
+    // calls it makes (no decal sets and no lights, the host's lightmap as override).
+    struct PolygonCall {
+        const CVertex* vertices;
+        const CColor* tint;
+        int alpha;
+        CTexture** lightmaps;
+        CDecalSet* decalSets;
+        bool ordinaryPass;
+        CTexture* lightmapOverride;
+        // The outermost call found source-over blending on: opaque surfaces are drawn
+        // without it, as they come out the same, and that call ends with it on again.
+        bool opaqueUnblended;
+        // In a decal call, the tile holding the host's lit lightmap (or null).
+        const CLightTile* decalTile;
+        // The camera, read when the first facing test needs it.
+        ViewPoint* view;
+    };
     // The framebuffer bind of the light pass: whether it is bound, whether clip plane 0
     // was enabled before, and whether a polygon of the session has a tile (from then on
     // the target is not emptied within the session).
@@ -191,22 +198,43 @@ private:
         bool clipPlaneWasEnabled = false;
         bool holding = false;
     };
+    // Lit lightmaps made ahead between BeginLightPreparation and EndLightPreparation:
+    // whether that is under way, whether the target ran full, the camera of the prepared
+    // polygons and the framebuffer bind.
+    struct LightPreparation {
+        bool active = false;
+        bool full = false;
+        ViewPoint view;
+        TileSession session;
+    };
+
+    // The polygons of call, with the light pass for lights seen from lightFrame.
+    void DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count, CLightList* lights,
+                         const CObjectFrame* lightFrame);
+    // One polygon of call with its passes; tile holds its lit lightmap or is null.
+    void DrawPolygon(const PolygonCall& call, const CPolygon& polygon, const CLightTile* tile);
+    // Texture units and corners of one polygon (no passes); mapping takes its lightmap
+    // coordinates to those of lightmap, the one applied.
+    void DrawSurface(const PolygonCall& call, const CPolygon& polygon, CTexture* lightmap,
+                     const LightmapMapping& mapping);
+    // Begin to end: colour, coordinates and position of every corner.
+    void EmitCorners(const PolygonCall& call, const CPolygon& polygon, bool hasTexture, bool hasLightmap,
+                     const LightmapMapping& mapping);
     // Whether DrawPolygons with these arguments runs the light pass.
     bool LightPassRuns(CTexture** lightmaps, const CLightList* lights, const CTexture* lightmapOverride) const;
-    // The light pass of polygons first to count - 1, up to kLightBatch of them, within
-    // session's framebuffer bind (made on the first tile to draw and left to the caller
-    // to end): each facing polygon with a lightmap and lights in range gets a tile
-    // (batchTiles[i - first], null for none) holding its stored lightmap with the spots,
+    // The light pass of polygons first to count - 1 of call, up to kLightBatch of them,
+    // within session's framebuffer bind (made on the first tile to draw and left to the
+    // caller to end): each facing polygon with a lightmap and lights in range gets a tile
+    // (tiles[i - first], null for none) holding its stored lightmap with the spots,
     // drawn unless this frame already has the same tile or the previous frame left it in
     // place. A portal surface in an ordinary pass needs one only for its decals. Returns
     // the polygon after the last one handled, earlier than count when the target is full.
     // A polygon without room empties the target when the session holds no tile yet (what
     // the target holds was drawn with); otherwise it ends the call, and with full given
     // sets *full.
-    int PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
-                          CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
-                          const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
-                          TileSession& session, bool* full);
+    int PrepareLightTiles(const PolygonCall& call, const CPolygon* polygons, int first, int count,
+                          const CLightList& lights, const CObjectFrame* lightFrame, TileSession& session,
+                          const CLightTile** tiles, bool* full);
     // True when polygon has decals in decalSets.
     static bool HasDecals(const CPolygon& polygon, const CDecalSet* decalSets);
     // Saves matrices and state and binds the framebuffer; returns whether clip plane 0
@@ -217,9 +245,10 @@ private:
     void EndLightTiles(bool clipPlaneWasEnabled);
     // Lightmap coordinates into tile of the render target.
     static LightmapMapping TileMapping(const CLightTile& tile);
-    // The copies (last to first) or the host's own decals (first to last) of set.
-    void DrawDecals(const CDecalSet& set, bool copies, const CColor* tint, int alpha, CTexture** lightmaps,
-                    CTexture* lightmap);
+    // The copies (last to first) or the host's own decals (first to last) of set, drawn
+    // with the host's lightmap (and the tile holding it lit, or null).
+    void DrawDecals(const PolygonCall& host, const CDecalSet& set, bool copies, CTexture* lightmap,
+                    const CLightTile* tile);
     // True when the camera of GetViewFrame lies in front of polygon's plane.
     bool FacesCamera(const CPolygon& polygon, const CVertex* vertices, ViewPoint& view);
     // The render target at its first size, or width x height texels, cleared to black,
@@ -254,27 +283,13 @@ private:
     // of its former texels.
     void ForgetUpload(const CTexture& texture);
 
-    // Lit lightmaps of the polygons of the current PrepareLightTiles batch.
-    const CLightTile* batchTiles[kLightBatch] = {};
-    // The tile of the polygon whose decals are being drawn (they take its lit lightmap).
-    const CLightTile* decalTile = nullptr;
-    // Between BeginLightPreparation and EndLightPreparation: the camera of the prepared
-    // polygons, the framebuffer bind, and whether the target ran full.
-    bool preparing = false;
-    bool preparationFull = false;
-    ViewPoint preparationView;
-    TileSession preparationSession;
+    LightPreparation preparation;
     // Overlay pixels as a mask, drawn from an alpha texture at least the view's size plus
     // one (0: not made yet) with an alpha test: two quads instead of a point a pixel.
     COverlayMask overlayMask;
     GLuint overlayTexture = 0;
     int overlayTextureWidth = 0;
     int overlayTextureHeight = 0;
-    // DrawPolygons calls in progress (decals are drawn by nested calls).
-    int polygonCallDepth = 0;
-    // The outermost DrawPolygons call found source-over blending on: opaque surfaces are
-    // drawn without it, as they come out the same, and the call ends with it on again.
-    bool opaqueUnblended = false;
 };
 
 extern COpenGLRenderer g_openGLRenderer;
