@@ -49,23 +49,6 @@ struct Line {
     bool operator==(const Line& o) const { return dx == o.dx && dz == o.dz && offset == o.offset; }
 };
 
-// The corners of a convex polygon rotated so that its first three do not lie on one line
-// (the engine takes a polygon's normal from its first corners).
-template <typename T, typename Point>
-void StartAtTurn(std::vector<T>& corners, Point point)
-{
-    const size_t n = corners.size();
-    for (size_t k = 0; k < n; ++k) {
-        const CPlanPoint a = point(corners[k]);
-        const CPlanPoint b = point(corners[(k + 1) % n]);
-        const CPlanPoint c = point(corners[(k + 2) % n]);
-        if (Orientation(a, b, c) != 0) {
-            std::rotate(corners.begin(), corners.begin() + static_cast<long>(k), corners.end());
-            return;
-        }
-    }
-}
-
 } // namespace
 
 bool CPlanCompiler::Fail(int line, const std::string& what)
@@ -329,25 +312,51 @@ int CPlanCompiler::Vertex(const CPlanPoint& point, int64_t y, int line)
     return index;
 }
 
-std::vector<int> CPlanCompiler::WallCorners(const CPlanPoint& from, const CPlanPoint& to, const Layer& layer)
+std::vector<std::vector<int>> CPlanCompiler::WallPieces(const CPlanPoint& from, const CPlanPoint& to,
+                                                      const Layer& layer)
 {
-    // Top edge from `from` to `to`, down the side at `to`, bottom edge back, up the side
-    // at `from`: the normal (V0 - V1) x (V2 - V1) points to the left of from -> to,
-    // into the sector. Each side has a corner at every height a polygon beside it has one.
-    std::vector<int> corners;
-    const int line = 0;
-    corners.push_back(Vertex(from, layer.high, line));
-    corners.push_back(Vertex(to, layer.high, line));
-    const std::set<int64_t>& atTo = m_heights[to];
-    for (auto it = atTo.rbegin(); it != atTo.rend(); ++it)
+    // The corners at each end: every height between the layer's top and bottom at which
+    // a polygon beside has a corner, so that polygons meet edge to edge.
+    std::vector<int> atTo;     // downwards
+    std::vector<int> atFrom;   // upwards
+    const std::set<int64_t>& toHeights = m_heights[to];
+    for (auto it = toHeights.rbegin(); it != toHeights.rend(); ++it)
         if (*it > layer.low && *it < layer.high)
-            corners.push_back(Vertex(to, *it, line));
-    corners.push_back(Vertex(to, layer.low, line));
-    corners.push_back(Vertex(from, layer.low, line));
+            atTo.push_back(Vertex(to, *it, 0));
     for (int64_t y : m_heights[from])
         if (y > layer.low && y < layer.high)
-            corners.push_back(Vertex(from, y, line));
-    return corners;
+            atFrom.push_back(Vertex(from, y, 0));
+    const int topFrom = Vertex(from, layer.high, 0);
+    const int topTo = Vertex(to, layer.high, 0);
+    const int bottomTo = Vertex(to, layer.low, 0);
+    const int bottomFrom = Vertex(from, layer.low, 0);
+    // Top edge from `from` to `to`, down the side at `to`, bottom edge back, up the side
+    // at `from`: the normal (V0 - V1) x (V2 - V1) points to the left of from -> to, into
+    // the sector. A polygon is drawn as a fan from its first corner, which must not lie
+    // on a side with corners between its ends; a wall with corners on both sides is cut
+    // along its diagonal into two (openings are not drawn and stay whole, as their
+    // portals).
+    std::vector<int> whole;
+    if (atFrom.empty() || layer.role == Role::Opening) {
+        whole = {topFrom, topTo};
+        whole.insert(whole.end(), atTo.begin(), atTo.end());
+        whole.insert(whole.end(), {bottomTo, bottomFrom});
+        whole.insert(whole.end(), atFrom.begin(), atFrom.end());
+        return {whole};
+    }
+    if (atTo.empty()) {
+        whole = {topTo, bottomTo, bottomFrom};
+        whole.insert(whole.end(), atFrom.begin(), atFrom.end());
+        whole.push_back(topFrom);
+        return {whole};
+    }
+    std::vector<int> upper{topFrom, topTo};
+    upper.insert(upper.end(), atTo.begin(), atTo.end());
+    upper.push_back(bottomTo);
+    std::vector<int> lower{bottomTo, bottomFrom};
+    lower.insert(lower.end(), atFrom.begin(), atFrom.end());
+    lower.push_back(topFrom);
+    return {upper, lower};
 }
 
 void CPlanCompiler::Emit(const CPlanDescription& plan, CMapDescription& map)
@@ -371,6 +380,46 @@ void CPlanCompiler::Emit(const CPlanDescription& plan, CMapDescription& map)
     m_map = nullptr;
 }
 
+std::vector<std::vector<int>> CPlanCompiler::FlatPieces(const std::vector<CPlanPoint>& points)
+{
+    const size_t n = points.size();
+    auto at = [&](size_t k) -> const CPlanPoint& { return points[k % n]; };
+    // Whether a side (a run of points on one line) starts at each true corner and holds
+    // points between its ends.
+    std::vector<bool> corner(n);
+    for (size_t k = 0; k < n; ++k)
+        corner[k] = Orientation(at(k + n - 1), at(k), at(k + 1)) != 0;
+    for (size_t k = 0; k < n; ++k)
+        if (corner[k] && corner[(k + 1) % n] && corner[(k + n - 1) % n]) {
+            std::vector<int> whole;
+            for (size_t i = 0; i < n; ++i)
+                whole.push_back(static_cast<int>((k + i) % n));
+            return {whole};
+        }
+    // Every true corner has a side with points on it: fans round a point inside, each
+    // less than half a turn (-1 stands for that point).
+    double cx = 0.0, cz = 0.0;
+    for (const CPlanPoint& p : points) {
+        cx += double(p.x) / double(n);
+        cz += double(p.z) / double(n);
+    }
+    auto turns = [&](const CPlanPoint& a, const CPlanPoint& b) {
+        return (double(a.x) - cx) * (double(b.z) - cz) - (double(a.z) - cz) * (double(b.x) - cx) > 0.0;
+    };
+    std::vector<std::vector<int>> pieces;
+    for (size_t start = 0; start < n;) {
+        size_t end = start + 1;
+        while (end < n && turns(at(start), at(end + 1)))
+            ++end;
+        std::vector<int> piece{-1};
+        for (size_t k = start; k <= end; ++k)
+            piece.push_back(static_cast<int>(k % n));
+        pieces.push_back(piece);
+        start = end;
+    }
+    return pieces;
+}
+
 void CPlanCompiler::EmitSector(const CPlanDescription& plan, int s, CMapDescription& map)
 {
     const Sector& sector = m_sectors[static_cast<size_t>(s)];
@@ -382,18 +431,34 @@ void CPlanCompiler::EmitSector(const CPlanDescription& plan, int s, CMapDescript
     const size_t n = sector.points.size();
 
     // Floor counter-clockwise seen from above, normal up; the ceiling the other way round.
+    const std::vector<std::vector<int>> pieces = FlatPieces(sector.points);
+    int middle[2] = {-1, -1};
     for (const bool ceiling : {false, true}) {
-        std::vector<CPlanPoint> points = sector.points;
-        if (ceiling)
-            std::reverse(points.begin(), points.end());
-        StartAtTurn(points, [](const CPlanPoint& p) { return p; });
-        CMapDescription::Polygon polygon;
-        polygon.texture = ceiling ? room.ceilingTexture : room.floorTexture;
-        polygon.line = room.line;
         const int64_t y = ceiling ? room.ceiling : room.floor;
-        for (const CPlanPoint& p : points)
-            polygon.corners.push_back({Vertex(p, y, room.line), World(p.x) / size, World(p.z) / size});
-        out.polygons.push_back(std::move(polygon));
+        for (std::vector<int> piece : pieces) {
+            if (ceiling)
+                std::reverse(piece.begin() + 1, piece.end());
+            CMapDescription::Polygon polygon;
+            polygon.texture = ceiling ? room.ceilingTexture : room.floorTexture;
+            polygon.line = room.line;
+            for (int k : piece) {
+                if (k == -1 && middle[ceiling] == -1) {
+                    double cx = 0.0, cz = 0.0;
+                    for (const CPlanPoint& p : sector.points) {
+                        cx += double(p.x) / double(n);
+                        cz += double(p.z) / double(n);
+                    }
+                    middle[ceiling] = static_cast<int>(map.vertices.size());
+                    map.vertices.push_back(CVector(float(cx / CPlanPoint::kStepsPerUnit), World(y),
+                                                   float(cz / CPlanPoint::kStepsPerUnit)));
+                    map.vertexLines.push_back(room.line);
+                }
+                const int vertex = k == -1 ? middle[ceiling] : Vertex(sector.points[static_cast<size_t>(k)], y, room.line);
+                const CVector& v = map.vertices[static_cast<size_t>(vertex)];
+                polygon.corners.push_back({vertex, v.x / size, v.z / size});
+            }
+            out.polygons.push_back(std::move(polygon));
+        }
     }
 
     for (size_t k = 0; k < n; ++k) {
@@ -410,39 +475,37 @@ void CPlanCompiler::EmitSector(const CPlanDescription& plan, int s, CMapDescript
                             double(CPlanPoint::kStepsPerUnit) * double(size);
         const std::pair<int, int> across = m_across[static_cast<size_t>(s)][k];
         for (const Layer& layer : m_layers[static_cast<size_t>(s)][k]) {
-            CMapDescription::Polygon polygon;
-            polygon.role = layer.role;
-            polygon.line = line;
-            polygon.texture = wall != nullptr ? wall->texture : room.wallTexture;
-            if (layer.role == Role::MirrorSurface)
-                polygon.alpha = wall->alpha;
-            for (int vertex : WallCorners(from, to, layer)) {
-                const CVector& v = map.vertices[static_cast<size_t>(vertex)];
-                const CPlanPoint p{int64_t(std::lround(v.x * CPlanPoint::kStepsPerUnit)),
-                                   int64_t(std::lround(v.z * CPlanPoint::kStepsPerUnit))};
-                polygon.corners.push_back(
-                    {vertex, float(double(direction.Along(p)) / step), v.y / size});
-            }
-            const int index = static_cast<int>(out.polygons.size());
-            std::vector<int> corners;
-            for (const CMapDescription::Corner& c : polygon.corners)
-                corners.push_back(c.vertex);
-            out.polygons.push_back(std::move(polygon));
-            if (layer.role == Role::MirrorSurface) {
-                CMapDescription::Portal mirror;
-                mirror.corners = corners;
-                mirror.frontSector = s;
-                mirror.mirror = true;
-                mirror.surfacePolygon = index;
-                mirror.line = line;
-                map.portals.push_back(std::move(mirror));
-            } else if (layer.role == Role::Opening && across.first > s) {
-                CMapDescription::Portal portal;
-                portal.corners = corners;
-                portal.frontSector = s;
-                portal.backSector = across.first;
-                portal.line = line;
-                map.portals.push_back(std::move(portal));
+            for (const std::vector<int>& corners : WallPieces(from, to, layer)) {
+                CMapDescription::Polygon polygon;
+                polygon.role = layer.role;
+                polygon.line = line;
+                polygon.texture = wall != nullptr ? wall->texture : room.wallTexture;
+                if (layer.role == Role::MirrorSurface)
+                    polygon.alpha = wall->alpha;
+                for (int vertex : corners) {
+                    const CVector& v = map.vertices[static_cast<size_t>(vertex)];
+                    const bool atFrom = v.x == World(from.x) && v.z == World(from.z);
+                    polygon.corners.push_back(
+                        {vertex, float(double(direction.Along(atFrom ? from : to)) / step), v.y / size});
+                }
+                const int index = static_cast<int>(out.polygons.size());
+                out.polygons.push_back(std::move(polygon));
+                if (layer.role == Role::MirrorSurface) {
+                    CMapDescription::Portal mirror;
+                    mirror.corners = corners;
+                    mirror.frontSector = s;
+                    mirror.mirror = true;
+                    mirror.surfacePolygon = index;
+                    mirror.line = line;
+                    map.portals.push_back(std::move(mirror));
+                } else if (layer.role == Role::Opening && across.first > s) {
+                    CMapDescription::Portal portal;
+                    portal.corners = corners;
+                    portal.frontSector = s;
+                    portal.backSector = across.first;
+                    portal.line = line;
+                    map.portals.push_back(std::move(portal));
+                }
             }
         }
     }

@@ -19,9 +19,10 @@
 // faults the map file's geometry checks find (a lightmap too large, say) name the plan.
 class CPlanCompiler {
 public:
-    // Most edges of one sector: a sector with more is cut in two, so that its floor,
-    // its polygons and its portals stay within a map's limits.
-    static constexpr int kMaxSectorEdges = 40;
+    // Most edges of one sector: a sector with more is cut in two, so that its polygons
+    // (up to 4 for the floor and as many for the ceiling, up to 6 an edge) and its
+    // portals stay within a map's limits.
+    static constexpr int kMaxSectorEdges = 20;
 
     explicit CPlanCompiler(std::string fileName) : m_fileName(std::move(fileName)) {}
 
@@ -63,7 +64,15 @@ private:
     void LayerEdges(const CPlanDescription& plan);
     void Emit(const CPlanDescription& plan, CMapDescription& map);
     void EmitSector(const CPlanDescription& plan, int s, CMapDescription& map);
-    std::vector<int> WallCorners(const CPlanPoint& from, const CPlanPoint& to, const Layer& layer);
+    // The polygons of a floor (points counter-clockwise), as indices into points, -1 for
+    // a new corner in its middle. A polygon is drawn as a fan from its first corner, and
+    // a fan whose first corner lies on a side with corners between its ends draws that
+    // side as one edge, which the rasteriser rounds apart from the walls' edges along
+    // it: the floor starts at a corner whose sides have no such corners, or, when every
+    // corner has one, is drawn as fans round its middle, each less than half a turn.
+    static std::vector<std::vector<int>> FlatPieces(const std::vector<CPlanPoint>& points);
+    // The corners of the polygons of one layer of the wall from `from` to `to`.
+    std::vector<std::vector<int>> WallPieces(const CPlanPoint& from, const CPlanPoint& to, const Layer& layer);
     int Vertex(const CPlanPoint& point, int64_t y, int line);
     bool CheckLimits(const CMapDescription& map);
     bool Fail(int line, const std::string& what);
