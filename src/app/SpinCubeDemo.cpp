@@ -87,3 +87,13 @@ void CSpinCubeDemo::DescribeOverlay(const CDemoHost& host, COverlayRecord& recor
                       kClickRayColour);
     record.AddText("click ray along (%.3f, %.3f, %.3f)", direction.x, direction.y, direction.z);
 }
+
+const char* const* CSpinCubeDemo::KeyHelp() const
+{
+    static const char* const kLines[] = {
+        "click the view: the technique overlay (F2) shows the clicked ray",
+        "no other keys: the cubes spin by themselves",
+        nullptr,
+    };
+    return kLines;
+}

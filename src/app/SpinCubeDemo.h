@@ -15,6 +15,7 @@ public:
     void Frame(CDemoHost& host) override;
     // Both cubes' axes and, once the view was clicked, the click's ray.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    const char* const* KeyHelp() const override;
 
     const CObjectFrame& GetFrameA() const { return m_frameA; }
     const CObjectFrame& GetFrameB() const { return m_frameB; }

@@ -113,3 +113,14 @@ void CTestGlDemo::End(CDemoHost& host)
     host.EnableTestGlButton(true);
     m_cube.Free();
 }
+
+const char* const* CTestGlDemo::KeyHelp() const
+{
+    static const char* const kLines[] = {
+        "click the view: the cube moves 10 units along the clicked ray and",
+        "  spins the other way",
+        "Esc: maneuver on or off, while on, moving the mouse turns the camera",
+        nullptr,
+    };
+    return kLines;
+}

@@ -20,6 +20,7 @@ public:
     // The cube's axes and the last click's ray (from the eye to the point the cube was
     // sent to), with their figures.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    const char* const* KeyHelp() const override;
 
     // Observed state (camera axes, cube position, spin angle and step per frame).
     const CObjectFrame& GetCamera() const { return m_camera; }

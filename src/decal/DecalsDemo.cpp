@@ -296,3 +296,15 @@ void CDecalsDemo::Draw(CRenderer& renderer, const CDemoHost& host)
     renderer.EndScene();
     PresentFrame(host, renderer);
 }
+
+const char* const* CDecalsDemo::KeyHelp() const
+{
+    static const char* const kLines[] = {
+        "A D, W S, R F: move the light ball along x, y and z",
+        "click the wall: a decal of the chosen kind (click mode Decal) or a",
+        "  light spot of the chosen colour (click mode Lightmap)",
+        "click beside the wall: removes the decals or the light spots",
+        nullptr,
+    };
+    return kLines;
+}

@@ -31,6 +31,7 @@ public:
     // The last placed decal's outline as clipped to the wall, the lightmap's texel grid
     // around the last clicked point and, in "Lightmap" mode, the last painted spot's texels.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    const char* const* KeyHelp() const override;
 
     // Observed state.
     const CPolygon& GetWall() const { return m_wall; }

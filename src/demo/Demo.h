@@ -2,6 +2,7 @@
 
 struct CFrameCounts;
 class CDemoHost;
+class CKeyHelpOverlay;
 class COverlayRecord;
 class CRenderer;
 class CTechniqueOverlay;
@@ -25,13 +26,19 @@ public:
     // traversal's); leaves the renderer's fields alone. A demo without any writes none.
     virtual void CountFrame(CFrameCounts& /*counts*/) const {}
 
-    // The overlay that PresentFrame draws when it is on; null = none. Not owned.
+    // The demo's keys and mouse actions for the key help (F1): short lines of text,
+    // ending with nullptr.
+    virtual const char* const* KeyHelp() const;
+
+    // The overlays that PresentFrame draws when they are on; null = none. Not owned.
     void AttachOverlay(CTechniqueOverlay* overlay) { m_overlay = overlay; }
+    void AttachKeyHelp(CKeyHelpOverlay* keyHelp) { m_keyHelp = keyHelp; }
 
 protected:
-    // The end of every drawn frame: the overlay when it is on, then Present.
+    // The end of every drawn frame: the overlays that are on, then Present.
     void PresentFrame(const CDemoHost& host, CRenderer& renderer) const;
 
 private:
     CTechniqueOverlay* m_overlay = nullptr;
+    CKeyHelpOverlay* m_keyHelp = nullptr;
 };

@@ -11,23 +11,19 @@ const CColor CTechniqueOverlay::kShadowColour(0, 0, 0);
 void CTechniqueOverlay::Reset()
 {
     m_on = false;
-    m_keyWasDown = false;
+    m_toggle.Reset();
     m_hasPreviousTime = false;
     m_frameCount = 0;
     m_nextSample = 0;
     m_frameMsSum = 0;
     m_record.Clear();
-    m_textPixelCount = 0;
+    m_text.Clear();
 }
 
 void CTechniqueOverlay::BeginFrame(CDemoHost& host)
 {
-    // The first frame of a run only samples the key: F2 held since before the run is no
-    // new press.
-    const bool down = host.IsKeyDown(kToggleKey);
-    if (down && !m_keyWasDown && m_hasPreviousTime)
+    if (m_toggle.Sample(host.IsKeyDown(kToggleKey)))
         m_on = !m_on;
-    m_keyWasDown = down;
 
     const uint32_t now = host.GetTime();
     if (m_hasPreviousTime) {
@@ -73,26 +69,8 @@ void CTechniqueOverlay::Draw(CRenderer& renderer, const CDemo& demo, const CDemo
                                      m_record.GetSegmentCount());
         renderer.PopMatrix();
     }
-    LayOutText();
-    renderer.DrawOverlayPixels(m_textPixels, m_textPixelCount, kTextColour, kShadowColour);
-}
-
-void CTechniqueOverlay::LayOutText()
-{
-    m_textPixelCount = 0;
-    for (int line = 0; line < m_record.GetTextLineCount(); ++line) {
-        const int top = kTextTop + line * COverlayFont::kLineHeight;
-        int left = kTextLeft;
-        for (const char* c = m_record.GetTextLine(line); *c != '\0'; ++c, left += COverlayFont::kAdvance) {
-            const uint8_t* rows = COverlayFont::Glyph(*c);
-            for (int y = 0; y < COverlayFont::kGlyphHeight; ++y)
-                for (int x = 0; x < COverlayFont::kGlyphWidth; ++x) {
-                    if (!(rows[y] & (0x10 >> x)) || m_textPixelCount >= kMaxTextPixels)
-                        continue;
-                    m_textPixels[2 * m_textPixelCount] = static_cast<int16_t>(left + x);
-                    m_textPixels[2 * m_textPixelCount + 1] = static_cast<int16_t>(top + y);
-                    ++m_textPixelCount;
-                }
-        }
-    }
+    m_text.Clear();
+    for (int line = 0; line < m_record.GetTextLineCount(); ++line)
+        m_text.AddLine(m_record.GetTextLine(line), kTextLeft, kTextTop + line * COverlayFont::kLineHeight);
+    m_text.Draw(renderer, kTextColour, kShadowColour);
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "demo/KeyPress.h"
 #include "demo/OverlayRecord.h"
+#include "demo/OverlayText.h"
 #include "math/Color.h"
 
 class CDemo;
@@ -21,8 +23,6 @@ public:
     // Top-left corner of the first text line, in view pixels from the top-left corner.
     static constexpr int kTextLeft = 4;
     static constexpr int kTextTop = 4;
-    // Text pixels per frame at most: every line full, every glyph pixel set.
-    static constexpr int kMaxTextPixels = COverlayRecord::kMaxTextLines * (COverlayRecord::kMaxTextLength - 1) * 35;
 
     // Off, with no frame times: the state every run starts in.
     void Reset();
@@ -42,17 +42,16 @@ public:
     double GetFramesPerSecond() const;
     // What the last Draw drew.
     const COverlayRecord& GetRecord() const { return m_record; }
-    int GetTextPixelCount() const { return m_textPixelCount; }
+    int GetTextPixelCount() const { return m_text.GetPixelCount(); }
+    // View pixels from the top to just below the last text line the last Draw drew.
+    int GetTextBottom() const { return kTextTop + m_record.GetTextLineCount() * COverlayFont::kLineHeight; }
 
     static const CColor kTextColour;
     static const CColor kShadowColour;
 
 private:
-    // Glyph pixels of the record's text lines into m_textPixels.
-    void LayOutText();
-
     bool m_on = false;
-    bool m_keyWasDown = false;
+    CKeyPress m_toggle;
     bool m_hasPreviousTime = false;
     uint32_t m_previousTime = 0;
     uint32_t m_frameMs[kAverageFrames] = {};
@@ -60,6 +59,5 @@ private:
     int m_nextSample = 0;
     uint64_t m_frameMsSum = 0;
     COverlayRecord m_record;
-    int16_t m_textPixels[2 * kMaxTextPixels];
-    int m_textPixelCount = 0;
+    COverlayText m_text;
 };

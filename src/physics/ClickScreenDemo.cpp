@@ -104,3 +104,12 @@ void CClickScreenDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord
     record.SetCamera(Camera());
     DescribeBallTrace(m_traceLog, "ball", kNormalLength, record);
 }
+
+const char* const* CClickScreenDemo::KeyHelp() const
+{
+    static const char* const kLines[] = {
+        "click the view: launches the ball along the clicked ray",
+        nullptr,
+    };
+    return kLines;
+}

@@ -27,6 +27,7 @@ public:
     void Frame(CDemoHost& host) override;
     // The last ball step's path, contacts and sub-steps.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    const char* const* KeyHelp() const override;
 
     const CBallState& GetBall() const { return m_ball; }
     // What the last ball steps did.

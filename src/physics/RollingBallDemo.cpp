@@ -147,3 +147,12 @@ void CRollingBallDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord
     for (int i = 0; i < kBallCount; ++i)
         DescribeBallTrace(m_traceLogs[i], kBallLabels[i], kNormalLength, record);
 }
+
+const char* const* CRollingBallDemo::KeyHelp() const
+{
+    static const char* const kLines[] = {
+        "no keys or clicks: the balls roll by themselves",
+        nullptr,
+    };
+    return kLines;
+}

@@ -26,6 +26,7 @@ public:
     void Frame(CDemoHost& host) override;
     // Each ball's path of the last frame and the sides it bounced off.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    const char* const* KeyHelp() const override;
 
     const CRollingBall& GetBall(int i) const { return m_balls[i]; }
     // Ball i's last frames: one step each, a face contact for each side bounced off.

@@ -420,3 +420,17 @@ void CPortalDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& rec
     record.AddText("light passes %ld", m_lightPasses);
     record.AddText("window depth: 0 green  1 cyan  2 magenta  3 orange  4+ red");
 }
+
+const char* const* CPortalDemo::KeyHelp() const
+{
+    static const char* const kLines[] = {
+        "W S: forward, back   A D: slide left, right   R F: up, down   Q E: roll",
+        "Esc: maneuver on or off, while on, Shift + mouse turns the camera",
+        "click (maneuver off), by click mode: Ball throws the ball, Lightmap",
+        "  paints a light spot, Decal places a decal of the chosen kind",
+        "Map 1 - Map 5: the map   Light 1, Light 2: the lights",
+        "Test frustum: the view volume narrowed to the white square",
+        nullptr,
+    };
+    return kLines;
+}

@@ -32,6 +32,7 @@ public:
     // The traversal's counters and every visible window outlined, coloured by the mirror
     // depth it was seen at; the frame's light passes.
     void DescribeOverlay(const CDemoHost& host, COverlayRecord& record) const override;
+    const char* const* KeyHelp() const override;
     // The current map's traversal counters; zeros with no map.
     void CountFrame(CFrameCounts& counts) const override;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GlTestContext.h"
+#include "OverlayTextReader.h"
 #include "demo/HeadlessHost.h"
 #include "ReferenceImage.h"
 #include "app/SpinCubeDemo.h"
@@ -137,28 +138,11 @@ CRunResult RunDemo(const CScript& script, bool withOverlay,
     return result;
 }
 
-// The text the overlay's font shows in line `line`, read back from the pixels: a glyph
-// pixel is one in the text colour.
+// The text the overlay's font shows in line `line`.
 std::string ReadTextLine(const std::vector<uint8_t>& rgba, int line, int characters)
 {
-    std::string text;
-    const CColor& ink = CTechniqueOverlay::kTextColour;
-    for (int i = 0; i < characters; ++i) {
-        const int left = CTechniqueOverlay::kTextLeft + i * COverlayFont::kAdvance;
-        const int top = CTechniqueOverlay::kTextTop + line * COverlayFont::kLineHeight;
-        if (left + COverlayFont::kGlyphWidth > kWidth)
-            break;
-        uint8_t rows[COverlayFont::kGlyphHeight] = {};
-        for (int y = 0; y < COverlayFont::kGlyphHeight; ++y)
-            for (int x = 0; x < COverlayFont::kGlyphWidth; ++x) {
-                const uint8_t* p = &rgba[4 * ((kHeight - 1 - (top + y)) * kWidth + left + x)];
-                if (p[0] == ink.r && p[1] == ink.g && p[2] == ink.b)
-                    rows[y] |= static_cast<uint8_t>(0x10 >> x);
-            }
-        const char c = COverlayFont::Recognize(rows);
-        text += c != 0 ? c : '~';
-    }
-    return text;
+    return COverlayTextReader::Read(rgba, kWidth, kHeight, CTechniqueOverlay::kTextLeft,
+                                    CTechniqueOverlay::kTextTop + line * COverlayFont::kLineHeight, characters);
 }
 
 std::string Capitals(const std::string& text)

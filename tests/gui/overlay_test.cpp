@@ -1,5 +1,5 @@
-// The technique overlay on the screen: F2 pressed on the real keyboard shows it over the
-// running demo's view and a second press hides it again.
+// The technique overlay and the key help on the screen: F2 (F1) pressed on the real
+// keyboard shows it over the running demo's view and a second press hides it again.
 #include <cstdint>
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kView = 1017;
 constexpr int kSpinCube = 1022;
-// The overlay's text colour; the first lines sit in the view's top-left corner.
+// The overlays' text colour; their first lines sit in the view's top-left corner.
 constexpr uint32_t kTextYellow = 0xFFFF00;
 constexpr int kTextWidth = 160;
 constexpr int kTextHeight = 24;
@@ -25,10 +25,10 @@ int CountText(const CScreenPatch& patch)
     return patch.CountIf([](uint32_t pixel) { return pixel == kTextYellow; });
 }
 
-// Holds F2 down until the corner shows the wanted state, then lets it go.
-bool PressF2Until(CXServer& server, const CTraceSnapshot::CControl& view, bool shown)
+// Holds key down until the corner shows the wanted state, then lets it go.
+bool PressUntil(CXServer& server, const CTraceSnapshot::CControl& view, const char* key, bool shown)
 {
-    if (!CXInput::KeyDown("F2"))
+    if (!CXInput::KeyDown(key))
         return false;
     CScreenPatch corner;
     const bool seen = CDeadline::WaitFor([&] {
@@ -36,12 +36,12 @@ bool PressF2Until(CXServer& server, const CTraceSnapshot::CControl& view, bool s
             return false;
         return shown ? CountText(corner) > kSomeText : CountText(corner) == 0;
     });
-    return CXInput::KeyUp("F2") && seen;
+    return CXInput::KeyUp(key) && seen;
 }
 
 }  // namespace
 
-TEST_F(CGuiTest, F2ShowsTheOverlayOverTheRunningDemoAndASecondPressHidesIt)
+TEST_F(CGuiTest, F1AndF2ShowTheirOverlaysOverTheRunningDemoAndASecondPressHidesThem)
 {
     const CTraceSnapshot running = StartDemo(kSpinCube);
     const CTraceSnapshot::CControl& view = *running.Find(kView);
@@ -52,12 +52,15 @@ TEST_F(CGuiTest, F2ShowsTheOverlayOverTheRunningDemoAndASecondPressHidesIt)
     ASSERT_TRUE(corner.Capture(server, view.x, view.y, kTextWidth, kTextHeight));
     EXPECT_EQ(CountText(corner), 0);
 
-    EXPECT_TRUE(PressF2Until(server, view, true));
-    // It stays on after the key is up.
-    ASSERT_TRUE(corner.Capture(server, view.x, view.y, kTextWidth, kTextHeight));
-    EXPECT_GT(CountText(corner), kSomeText);
+    for (const char* key : {"F1", "F2"}) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(PressUntil(server, view, key, true));
+        // It stays on after the key is up.
+        ASSERT_TRUE(corner.Capture(server, view.x, view.y, kTextWidth, kTextHeight));
+        EXPECT_GT(CountText(corner), kSomeText);
 
-    EXPECT_TRUE(PressF2Until(server, view, false));
-    ASSERT_TRUE(corner.Capture(server, view.x, view.y, kTextWidth, kTextHeight));
-    EXPECT_EQ(CountText(corner), 0);
+        EXPECT_TRUE(PressUntil(server, view, key, false));
+        ASSERT_TRUE(corner.Capture(server, view.x, view.y, kTextWidth, kTextHeight));
+        EXPECT_EQ(CountText(corner), 0);
+    }
 }

@@ -48,8 +48,8 @@ std::string Page(const std::string& summary)
     page +=
         ".SH DESCRIPTION\n"
         "Without arguments \\fBorvane\\fR opens its dialog: an OpenGL view and a panel of buttons, each of "
-        "which runs a live demo of a real\\-time 3D technique. F2 shows how the technique of the demo that runs "
-        "works.\n"
+        "which runs a live demo of a real\\-time 3D technique. While a demo runs, F1 lists its keys and mouse "
+        "actions and F2 shows how its technique works.\n"
         ".PP\n"
         "The offscreen runs (\\fB\\-\\-render\\fR, \\fB\\-\\-benchmark\\fR) draw with OSMesa and need no "
         "display. Options may be given as \\fB\\-\\-map=2\\fR or \\fB\\-\\-map 2\\fR and in any order; "
