@@ -61,6 +61,8 @@ public:
     // has set the colour and stencil states so that it reaches only the stencil.
     void DrawStencilWindow(CRenderer* renderer, const CVertex* vertices, const CFrustum& frustum, CVector* window,
                            int& windowCount) const;
+    // Draws window, a clipped part of the portal, untextured, as DrawStencilWindow does.
+    void DrawWindow(CRenderer* renderer, const CVector* window, int windowCount) const;
     // Draws the window polygon again: with withSurface and an enabled surface, as the
     // translucent mirror surface (textured, lightmapped and lit like surface); otherwise
     // into depth and stencil only. Nothing when windowCount is 0.

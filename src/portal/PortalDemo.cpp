@@ -418,6 +418,7 @@ void CPortalDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& rec
     record.AddText("mirror levels drawn %u", stats.mirrorLevels);
     record.AddText("windows %d (not kept %d)", stats.windowCount, stats.windowsDropped);
     record.AddText("light passes %ld", m_lightPasses);
+    record.AddText("mirror passes %d (left out %d)", stats.mirrorPasses, stats.mirrorPassesLeftOut);
     record.AddText("window depth: 0 green  1 cyan  2 magenta  3 orange  4+ red");
 }
 

@@ -7,6 +7,7 @@
 #include "portal/PortalLayout.h"
 #include "portal/TraversalLevel.h"
 #include "portal/TraversalStats.h"
+#include "portal/WindowPixels.h"
 
 class CFrustum;
 struct CIndexNode;
@@ -26,6 +27,9 @@ public:
     // Sector walks one frame may make, per sector of the map; beyond them every sector
     // still to be walked is walked once more with its pass's whole view volume.
     static constexpr int kWalksPerSector = 8;
+    // Mirror passes one frame may draw, whatever the map: beyond them the mirrors with the
+    // smallest windows are left out, as mirrors beyond the deepest level are.
+    static constexpr int kMirrorPassesPerFrame = 1024;
 
     CPortal* portals = nullptr;     // owned
     int portalCount = 0;
@@ -40,6 +44,10 @@ public:
     CMapObject avatar;              // drawn only inside mirrors
     CMapObject prop;                // drawn in every pass
     CColor ambientColor;            // base colour of the objects' lighting
+    int mirrorPassBudget = kMirrorPassesPerFrame;  // mirror passes a frame may draw
+    // Mirrors whose window covers no pixel of the view get no pass; off, every mirror with a
+    // window gets one, as far as the budget goes (for comparison).
+    bool mirrorPixelTest = true;
 
     CPortalMap() {}
     CPortalMap(const CPortalMap&) = delete;
@@ -68,17 +76,23 @@ public:
     // --- drawing (PortalMapRender.cpp, PortalMirror.cpp) ---
     // Draws the map as seen through frustum, starting in startSector (-1: the first
     // sector containing the eye; none draws only the objects). The caller has loaded the
-    // camera into the model-view matrix. Mirrors are drawn during the traversal; then
-    // the objects, then the sectors reached, farthest first when backToFront.
+    // camera into the model-view matrix. The traversal lists the sectors and mirrors
+    // seen; the mirrors' reflections are drawn, then the objects, then the sectors
+    // reached, farthest first when backToFront.
     void Render(CRenderer* renderer, const CFrustum& frustum, int startSector, bool backToFront);
     // What the last frame's traversal did (reset by each Render at mirror depth 0).
     const CTraversalStats& GetTraversalStats() const { return traversalStats; }
 
 private:
-    // Draws the reflection seen in mirror, a portal of sector seen through frustum and
-    // narrowed to through, limited to the mirror's window by stencil and clip plane.
-    void RenderMirror(const CPortal& mirror, int sector, CRenderer* renderer, const CFrustum& frustum,
-                      const CFrustum& through, bool backToFront);
+    // At the start of a frame: the view's pixel grid for the mirrors' windows, and the
+    // frame's whole mirror budget.
+    void BeginMirrorBudget(CRenderer* renderer);
+    // Draws the reflections in the mirrors level saw, in the order seen, those that get a
+    // pass within the budget: the largest windows first.
+    void DrawMirrors(CTraversalLevel& level, CRenderer* renderer, bool backToFront);
+    // Draws the reflection in the mirror level saw, limited to its window by stencil and
+    // clip plane.
+    void RenderMirror(const CTraversalLevel& level, const CSeenMirror& seen, CRenderer* renderer, bool backToFront);
     void DrawObjects(CRenderer* renderer);
     // The sectors of drawOrder in that order, their lit lightmaps prepared ahead in as few
     // batches as the renderer's light target allows.
@@ -89,18 +103,17 @@ private:
     int FindStartSector(const CVector& eye);
 
     // --- traversal (PortalTraversal.cpp) ---
-    // Walks from start through every portal seen through root, mirrors drawn on the way,
-    // linking the sectors reached into the visit list after head.
-    void Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start, bool backToFront,
-                  CIndexNode* head);
+    // Walks from start through every portal seen through root, linking the sectors
+    // reached into the visit list after head and listing the mirrors seen in level.
+    void Traverse(CTraversalLevel& level, const CFrustum& root, int start, CIndexNode* head);
     // Looks from sector, seen from sector from, through its mirrors and then its portals
     // with the volume of volumeCount planes through root's eye; what each portal shows
     // goes to the sector behind it.
     void WalkSector(CTraversalLevel& level, int sector, const CFrustum& root, const CVector* volume, int volumeCount,
-                    int from, CRenderer* renderer, bool backToFront);
+                    int from);
     // Walks each view waiting for sector (all of them as one, with root, once the frame's
     // walks are spent).
-    void WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer, bool backToFront);
+    void WalkPending(CTraversalLevel& level, int sector, const CFrustum& root);
     // Hands sector the view a neighbour's walk saw it through: merged into a waiting view
     // when their union on the screen is convex, dropped when a view already walked holds
     // it.
@@ -133,4 +146,8 @@ private:
     CTraversalLevel levels[kMaxMirrorDepth + 1];
     int lastStartSector = -1;
     CTraversalStats traversalStats;
+    CWindowPixels windowPixels;     // the frame's view, for the pixels of mirror windows
+    int renderNesting = 0;          // Render calls under way: 1 in the outermost
+    int mirrorPassesLeft = 0;       // of the frame's budget
+    int mirrorPassesPromised = 0;   // to mirrors of enclosing levels not drawn yet
 };

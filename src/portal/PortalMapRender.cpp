@@ -14,19 +14,25 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
         return;
     if (mirrorDepth == 0)
         traversalStats.Reset();
+    // The outermost call starts the frame's mirror budget.
+    if (renderNesting++ == 0)
+        BeginMirrorBudget(renderer);
     CIndexList visits;
     visits.head.value = -1;
     const int start = startSector != -1 ? startSector : FindStartSector(frustum.eye);
     if (mirrorDepth == 0)
         traversalStats.startSector = start;
-    if (start >= 0 && start < sectorCount)
-        Traverse(levels[mirrorDepth], renderer, frustum, start, backToFront, &visits.head);
+    CTraversalLevel& level = levels[mirrorDepth];
+    if (start >= 0 && start < sectorCount) {
+        Traverse(level, frustum, start, &visits.head);
+        DrawMirrors(level, renderer, backToFront);
+    }
 
     DrawObjects(renderer);
 
     // The visit list in drawing order, read once: both passes below then run down an
     // array, their loads of sectors independent of each other.
-    std::vector<int>& drawOrder = levels[mirrorDepth].drawOrder;
+    std::vector<int>& drawOrder = level.drawOrder;
     drawOrder.clear();
     if (backToFront) {
         for (const CIndexNode* n = visits.tail.prev; n != &visits.head; n = n->prev)
@@ -37,6 +43,7 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
     }
     DrawSectors(renderer, drawOrder);
     visits.Clear();
+    --renderNesting;
 }
 
 void CPortalMap::DrawSectors(CRenderer* renderer, const std::vector<int>& drawOrder)

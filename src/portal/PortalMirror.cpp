@@ -1,7 +1,8 @@
+#include <algorithm>
+
 #include "geometry/Vertex.h"
 #include "math/ObjectFrame.h"
 #include "portal/Frustum.h"
-#include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
@@ -23,66 +24,127 @@ void RestoreEnclosingStencil(CRenderer* renderer, unsigned int level)
         renderer->StencilEqual(static_cast<uint8_t>(level - 1));
 }
 
+// The mirror image of direction in the plane with unit normal n.
+CVector ReflectDirection(const CVector& direction, const CVector& n)
+{
+    return direction.Add(n.Scale(-2.0f * direction.Dot(n)));
+}
+
 } // namespace
 
-void CPortalMap::RenderMirror(const CPortal& mirror, int sector, CRenderer* renderer, const CFrustum& frustum,
-                              const CFrustum& through, bool backToFront)
+void CPortalMap::BeginMirrorBudget(CRenderer* renderer)
 {
-    const unsigned int level = ++mirrorDepth;
-    if (level == 1)
+    int width = 0;
+    int height = 0;
+    float focalLength = 0.0f;
+    if (mirrorPixelTest && renderer->GetPixelGrid(width, height, focalLength))
+        windowPixels.Set(renderer->GetViewFrame(), width, height, focalLength);
+    else
+        windowPixels.Clear();
+    mirrorPassesLeft = mirrorPassBudget;
+    mirrorPassesPromised = 0;
+}
+
+void CPortalMap::DrawMirrors(CTraversalLevel& level, CRenderer* renderer, bool backToFront)
+{
+    const int count = static_cast<int>(level.mirrors.size());
+    if (count == 0)
+        return;
+    // Passes promised to mirrors of enclosing levels still to be drawn are not spent here.
+    const int available = std::max(0, mirrorPassesLeft - mirrorPassesPromised);
+    // The largest windows get passes first; each granted mirror is promised its own pass
+    // before any reflection within an earlier one is drawn.
+    std::vector<CSeenMirror>& mirrors = level.mirrors;
+    if (available < count) {
+        std::vector<int>& ranks = level.mirrorRanks;
+        ranks.clear();
+        for (int i = 0; i < count; ++i)
+            ranks.push_back(i);
+        const auto larger = [&mirrors](int a, int b) {
+            const float areaA = mirrors[static_cast<size_t>(a)].area;
+            const float areaB = mirrors[static_cast<size_t>(b)].area;
+            return areaA > areaB || (areaA == areaB && a < b);
+        };
+        std::sort(ranks.begin(), ranks.end(), larger);
+        for (int r = available; r < count; ++r)
+            mirrors[static_cast<size_t>(ranks[static_cast<size_t>(r)])].granted = false;
+    }
+    mirrorPassesPromised += std::min(available, count);
+    // Drawn in the order seen: passes over overlapping windows meet in depth as they always have.
+    for (int i = 0; i < count; ++i) {
+        const CSeenMirror seen = mirrors[static_cast<size_t>(i)];
+        if (!seen.granted) {
+            ++traversalStats.mirrorPassesLeftOut;
+            continue;
+        }
+        --mirrorPassesPromised;
+        --mirrorPassesLeft;
+        ++traversalStats.mirrorPasses;
+        RenderMirror(level, seen, renderer, backToFront);
+    }
+}
+
+void CPortalMap::RenderMirror(const CTraversalLevel& level, const CSeenMirror& seen, CRenderer* renderer,
+                              bool backToFront)
+{
+    const CPortal& mirror = portals[seen.portal];
+    const CVector* window = level.mirrorPoints.data() + seen.firstPoint;
+    const int windowCount = seen.pointCount;
+    const unsigned int depth = ++mirrorDepth;
+    if (depth == 1)
         renderer->EnableStencil(true);
 
-    // Mark the visible part of the mirror: level - 1 becomes level where it passes depth.
-    renderer->StencilIncrement(static_cast<uint8_t>(level - 1), false);
+    // Mark the visible part of the mirror: depth - 1 becomes depth where it passes depth.
+    renderer->StencilIncrement(static_cast<uint8_t>(depth - 1), false);
     renderer->EnableColorWrite(false);
     renderer->EnableDepthWrite(false);
     renderer->EnableCulling(false);
-    CVector window[kMaxClipPoints];
-    int windowCount = 0;
-    mirror.DrawStencilWindow(renderer, vertices, frustum, window, windowCount);
+    mirror.DrawWindow(renderer, window, windowCount);
     renderer->EnableCulling(true);
     renderer->EnableDepthWrite(true);
     renderer->EnableColorWrite(true);
 
-    if (windowCount > 0) {
-        traversalStats.AddWindow(static_cast<int>(&mirror - portals), true, level - 1, window, windowCount,
-                                 mirrorPlanePoints, mirrorPlaneNormals);
-        if (level > traversalStats.mirrorLevels)
-            traversalStats.mirrorLevels = level;
-        ++traversalStats.mirrorPasses;
-        renderer->StencilEqual(static_cast<uint8_t>(level));
-        const CVector& planePoint = vertices[mirror.vertexIndices[0]].position;
-        mirrorPlaneNormals[level - 1] = mirror.normal;
-        mirrorPlanePoints[level - 1] = planePoint;
-        CFrustum reflected;
-        through.Reflect(planePoint, mirror.normal, reflected);
+    traversalStats.AddWindow(seen.portal, true, depth - 1, window, windowCount, mirrorPlanePoints,
+                             mirrorPlaneNormals);
+    if (depth > traversalStats.mirrorLevels)
+        traversalStats.mirrorLevels = depth;
+    renderer->StencilEqual(static_cast<uint8_t>(depth));
+    const CVector& planePoint = vertices[mirror.vertexIndices[0]].position;
+    const CVector& n = mirror.normal;
+    mirrorPlaneNormals[depth - 1] = n;
+    mirrorPlanePoints[depth - 1] = planePoint;
+    // The volume through the window, mirrored in the mirror's plane.
+    CFrustum reflected;
+    reflected.direction = ReflectDirection(level.direction, n);
+    reflected.eye = level.eye.Add(n.Scale(-2.0f * level.eye.Subtract(planePoint).Dot(n)));
+    const CVector* planes = level.mirrorPlanes.data() + seen.firstPlane;
+    for (int i = 0; i < seen.planeCount; ++i)
+        reflected.AddPlane(ReflectDirection(planes[i], n));
 
-        renderer->PushMatrix();
-        const CObjectFrame camera =
-            renderer->GetViewFrame().Reflected(planePoint, mirror.normal, kReflectedCameraOffset);
-        renderer->LoadIdentity();
-        renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-        renderer->ApplyCameraFrame(&camera);
-        renderer->SetClipPlane(&mirrorPlaneNormals[level - 1], &mirrorPlanePoints[level - 1]);
-        // The reflected view reverses the winding of every polygon.
-        renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
-        Render(renderer, reflected, sector, backToFront);
-        renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
-        renderer->PopMatrix();
-        if (level <= 1)
-            renderer->DisableClipPlane();
-        else
-            renderer->SetClipPlane(&mirrorPlaneNormals[level - 2], &mirrorPlanePoints[level - 2]);
+    renderer->PushMatrix();
+    const CObjectFrame camera = renderer->GetViewFrame().Reflected(planePoint, n, kReflectedCameraOffset);
+    renderer->LoadIdentity();
+    renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    renderer->ApplyCameraFrame(&camera);
+    renderer->SetClipPlane(&mirrorPlaneNormals[depth - 1], &mirrorPlanePoints[depth - 1]);
+    // The reflected view reverses the winding of every polygon.
+    renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
+    Render(renderer, reflected, seen.sector, backToFront);
+    renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
+    renderer->PopMatrix();
+    if (depth <= 1)
+        renderer->DisableClipPlane();
+    else
+        renderer->SetClipPlane(&mirrorPlaneNormals[depth - 2], &mirrorPlanePoints[depth - 2]);
 
-        // Put the mirror plane's depth over the window, return its stencil to level - 1
-        // and draw the translucent surface.
-        renderer->EnableCulling(false);
-        renderer->SetDepthFunc(kDepthAlways);
-        renderer->StencilDecrement(static_cast<uint8_t>(level), true);
-        mirror.DrawWindowSurface(renderer, window, windowCount, true, sectors[sector].lightmaps, &lights);
-        renderer->SetDepthFunc(kDepthLessEqual);
-        renderer->EnableCulling(true);
-    }
-    RestoreEnclosingStencil(renderer, level);
+    // Put the mirror plane's depth over the window, return its stencil to depth - 1 and
+    // draw the translucent surface.
+    renderer->EnableCulling(false);
+    renderer->SetDepthFunc(kDepthAlways);
+    renderer->StencilDecrement(static_cast<uint8_t>(depth), true);
+    mirror.DrawWindowSurface(renderer, window, windowCount, true, sectors[seen.sector].lightmaps, &lights);
+    renderer->SetDepthFunc(kDepthLessEqual);
+    renderer->EnableCulling(true);
+    RestoreEnclosingStencil(renderer, depth);
     --mirrorDepth;
 }

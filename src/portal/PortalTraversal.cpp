@@ -53,26 +53,6 @@ bool Faces(const CPortalLayout::Portal& portal, float eyeSide, int fromSector)
     return false;
 }
 
-// A frustum holding planes as they are, with eye and direction of like.
-void CopyPlanes(CFrustum& volume, const CFrustum& like, const CVector* planes, int planeCount)
-{
-    volume.ClearPlanes();
-    volume.eye = like.eye;
-    volume.direction = like.direction;
-    for (int i = 0; i < planeCount; ++i)
-        volume.planes.NewNode(true)->value = planes[i];
-}
-
-// The same with every plane normalised.
-void SetPlanes(CFrustum& volume, const CFrustum& like, const CVector* planes, int planeCount)
-{
-    volume.ClearPlanes();
-    volume.eye = like.eye;
-    volume.direction = like.direction;
-    for (int i = 0; i < planeCount; ++i)
-        volume.AddPlane(planes[i]);
-}
-
 // An eye in a portal's plane lies within its outline when it is this fraction of the
 // size of the coordinates, times an edge's length, off the inner side of no edge: an eye
 // on an edge looks through the portal too.
@@ -160,8 +140,7 @@ inline void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CV
         CountSenders(level, sector, eye);
 }
 
-void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFrustum& root, int start,
-                          bool backToFront, CIndexNode* head)
+void CPortalMap::Traverse(CTraversalLevel& level, const CFrustum& root, int start, CIndexNode* head)
 {
     if (layout.PortalCount() != portalCount || layout.SectorCount() != sectorCount)
         layout.Build(sectors, sectorCount, portals, portalCount, vertices);
@@ -169,6 +148,8 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
     level.rootPlanes.clear();
     for (const CVectorNode* m = root.planes.head.next; m != &root.planes.tail; m = m->next)
         level.rootPlanes.push_back(m->value);
+    level.eye = root.eye;
+    level.direction = root.direction;
     level.eyeSize = LargestCoordinate(&root.eye, 1);
     level.screenAxis = root.direction;
     level.hasScreen = level.screenAxis.Normalize();
@@ -184,15 +165,14 @@ void CPortalMap::Traverse(CTraversalLevel& level, CRenderer* renderer, const CFr
     ++traversalStats.sectorsVisited;
     const int rootCount = static_cast<int>(level.rootPlanes.size());
     traversalStats.AddWalk(rootCount);
-    WalkSector(level, start, root, level.rootPlanes.data(), rootCount, -1, renderer, backToFront);
+    WalkSector(level, start, root, level.rootPlanes.data(), rootCount, -1);
     level.State(start).processed = true;
     ReleaseNeighbours(level, start, root.eye);
     for (int s = level.Next(); s != -1; s = level.Next())
-        WalkPending(level, s, root, renderer, backToFront);
+        WalkPending(level, s, root);
 }
 
-void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum& root, CRenderer* renderer,
-                             bool backToFront)
+void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum& root)
 {
     PrefetchAhead(level, sector, root.eye);
     int e = level.TakePending(sector);
@@ -206,7 +186,7 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
                 level.State(sector).merged = true;
                 const int rootCount = static_cast<int>(level.rootPlanes.size());
                 traversalStats.AddWalk(rootCount);
-                WalkSector(level, sector, root, level.rootPlanes.data(), rootCount, -1, renderer, backToFront);
+                WalkSector(level, sector, root, level.rootPlanes.data(), rootCount, -1);
             }
         } else {
             const CPackedVector* stored = level.planes.data() + entry.firstPlane;
@@ -220,7 +200,7 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
                 planeCount = VolumeOfEdgePlanes(stored, planeCount, planes);
             }
             traversalStats.AddWalk(planeCount);
-            WalkSector(level, sector, root, planes, planeCount, entry.from, renderer, backToFront);
+            WalkSector(level, sector, root, planes, planeCount, entry.from);
         }
         CTraversalLevel::SectorState& state = level.State(sector);
         level.entries[static_cast<size_t>(e)].next = state.walked;
@@ -234,13 +214,12 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
 }
 
 void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& root, const CVector* volume,
-                            int volumeCount, int from, CRenderer* renderer, bool backToFront)
+                            int volumeCount, int from)
 {
     if (volumeCount <= 0)
         return;
     const CVector& eye = root.eye;
-    // The walk's scratch is only live within one portal's turn; a mirror's reflection
-    // walks with the next level's.
+    // The walk's scratch is only live within one portal's turn.
     CVector* planes = level.volume;
     // Mirrors are looked into before openings are looked through: the layout lists a
     // sector's mirrors first.
@@ -285,15 +264,20 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             window = corners;
         }
         if (portal.mirror) {
-            if (mirrorDepth >= kMaxMirrorDepth)
+            // A mirror whose clip failed has no window to be drawn in, and one whose window
+            // covers no pixel shows nothing: neither gets a pass, nor do the reflections
+            // it would hold.
+            if (mirrorDepth >= kMaxMirrorDepth || !clipped)
                 continue;
+            const float area =
+                windowPixels.CoveredArea(window, windowCount, mirrorDepth, mirrorPlanePoints, mirrorPlaneNormals);
+            if (!(area > 0.0f)) {
+                ++traversalStats.mirrorWindowsWithoutPixels;
+                continue;
+            }
             const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
-                                                     clipped ? windowCount : 0, false, planes);
-            CFrustum seen;
-            CopyPlanes(seen, root, volume, volumeCount);
-            CFrustum through;
-            SetPlanes(through, root, planes, planeCount);
-            RenderMirror(portals[link->portal], sector, renderer, seen, through, backToFront);
+                                                     windowCount, false, planes);
+            level.AddMirror(link->portal, sector, window, windowCount, planes, planeCount, area);
             continue;
         }
         const int next = link->other;

@@ -60,6 +60,12 @@ void CPortal::DrawStencilWindow(CRenderer* renderer, const CVertex* vertices, co
                                 CVector* window, int& windowCount) const
 {
     if (ClipWindow(frustum, vertices, window, windowCount))
+        DrawWindow(renderer, window, windowCount);
+}
+
+void CPortal::DrawWindow(CRenderer* renderer, const CVector* window, int windowCount) const
+{
+    if (windowCount > 0 && windowCount <= kMaxClipPoints)
         DrawPlainWindow(renderer, window, windowCount);
 }
 

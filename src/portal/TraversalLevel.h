@@ -41,6 +41,19 @@ struct CDeliveredView {
     bool solitary;
 };
 
+// A mirror a pass saw, for the mirror pass to draw from: the part of it inside the view
+// (its window), the view volume through that window, and the pixels the window covers.
+struct CSeenMirror {
+    int portal;      // index into the map's portals
+    int sector;      // the sector it was seen from, its own
+    int firstPoint;  // its window, in CTraversalLevel::mirrorPoints
+    int pointCount;
+    int firstPlane;  // the volume through its window (unit normals), in CTraversalLevel::mirrorPlanes
+    int planeCount;
+    float area;      // pixels its window covers where it shows
+    bool granted;    // it gets a pass within the frame's mirror budget
+};
+
 // Working storage of one traversal pass (one mirror level): per-sector state, the views
 // waiting and walked, and the two queues of sectors. Its containers keep their capacity
 // from pass to pass, so once they have grown to a map's needs a pass allocates nothing.
@@ -84,6 +97,15 @@ public:
     std::vector<CVector> rootPlanes;
     // The sectors the pass reached, in the order they are drawn.
     std::vector<int> drawOrder;
+    // The mirrors the pass saw with a window that covers pixels, in the order they were
+    // seen, their windows and volumes, and their order by area for the mirror budget.
+    std::vector<CSeenMirror> mirrors;
+    std::vector<CVector> mirrorPoints;
+    std::vector<CVector> mirrorPlanes;
+    std::vector<int> mirrorRanks;
+    // The pass's eye and view direction.
+    CVector eye{0, 0, 0};
+    CVector direction{0, 0, 1};
     // The pass's screen: its axis (unit, the view's direction) and coordinates within it;
     // hasScreen false when the view has no direction.
     bool hasScreen = false;
@@ -121,6 +143,11 @@ public:
         return true;
     }
     SectorState& State(int s) { return m_sectors[static_cast<std::size_t>(s)]; }
+
+    // Records a mirror seen from sector: its window of pointCount points, the volume through
+    // it of planeCount planes (each normalised here), the window's area in pixels.
+    void AddMirror(int portal, int sector, const CVector* window, int pointCount, const CVector* planes,
+                   int planeCount, float area);
 
     // Appends an entry for view (its screen window or its planes copied) and returns its
     // index.

@@ -8,6 +8,8 @@ void CTraversalStats::Reset()
     largestVolumePlanes = 0;
     mirrorLevels = 0;
     mirrorPasses = 0;
+    mirrorPassesLeftOut = 0;
+    mirrorWindowsWithoutPixels = 0;
     windowCount = 0;
     windowsDropped = 0;
 }

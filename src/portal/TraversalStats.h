@@ -27,6 +27,8 @@ public:
     int largestVolumePlanes = 0;    // most planes of any view volume a sector was walked with
     unsigned int mirrorLevels = 0;  // deepest mirror level whose reflection was drawn
     int mirrorPasses = 0;           // reflections drawn, nested ones included
+    int mirrorPassesLeftOut = 0;    // mirrors seen with a window on some pixel but beyond the budget
+    int mirrorWindowsWithoutPixels = 0;  // mirrors seen whose window covers no pixel: no pass
     int windowCount = 0;            // recorded in windows
     int windowsDropped = 0;         // seen but not recorded: the storage was full
     Window windows[kMaxWindows];

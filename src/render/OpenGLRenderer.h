@@ -105,6 +105,7 @@ public:
     // Unit world direction through pixel (x, y); before any projection (focalLength not
     // positive) (0, 0, 1), the direction the demos look along with their camera at rest.
     CVector ScreenToWorldDirection(int x, int y) override;
+    bool GetPixelGrid(int& gridWidth, int& gridHeight, float& gridFocalLength) override;
     // Unit quad with first and second combined by mode (0 modulate, 1 alpha shape).
     void DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode) override;
     // Unit quad (1, 1), (-1, 1), (-1, -1), (1, -1) at z = 0, optionally textured.

@@ -46,6 +46,16 @@ bool COpenGLRenderer::ProjectToScreen(const CVector* point, int* x, int* y)
     return ViewMath::ProjectToScreen(*point, width, height, focalLength, x, y);
 }
 
+bool COpenGLRenderer::GetPixelGrid(int& gridWidth, int& gridHeight, float& gridFocalLength)
+{
+    if (!(focalLength > 0.0f) || width <= 0 || height <= 0)
+        return false;
+    gridWidth = width;
+    gridHeight = height;
+    gridFocalLength = focalLength;
+    return true;
+}
+
 CVector COpenGLRenderer::ScreenToWorldDirection(int x, int y)
 {
     return ViewMath::ScreenToWorldDirection(ReadModelView().m, width, height, focalLength, x, y);

@@ -49,6 +49,9 @@ public:
     virtual bool ProjectToScreen(const CVector* /*point*/, int* /*x*/, int* /*y*/) { return false; }
     // Unit world direction of the ray through a view pixel (from the top-left corner).
     virtual CVector ScreenToWorldDirection(int /*x*/, int /*y*/) { return CVector(); }
+    // The view's pixel grid: its size and the focal length in pixels that
+    // ProjectToScreen uses; false when there is no projection yet.
+    virtual bool GetPixelGrid(int& /*width*/, int& /*height*/, float& /*focalLength*/) { return false; }
     virtual void DrawBlendedQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*first*/, CTexture* /*second*/,
                                  int /*mode: a kQuad code*/) {}
     virtual void DrawQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*texture*/) {}

@@ -464,6 +464,17 @@ TEST(TechniqueOverlay, PortalMapShowsTheCountersItsTraversalKept)
             ASSERT_EQ(std::sscanf(lightLine.c_str(), "LIGHT PASSES %ld", &passes), 1) << lightLine;
             EXPECT_EQ(passes, demo.GetLightPasses());
             EXPECT_GT(passes, 0);
+            int mirrorPasses = -1;
+            int leftOut = -1;
+            const std::string mirrorPassLine = ReadTextLine(result.rgba, 7, 40);
+            ASSERT_EQ(std::sscanf(mirrorPassLine.c_str(), "MIRROR PASSES %d (LEFT OUT %d)", &mirrorPasses, &leftOut),
+                      2)
+                << mirrorPassLine;
+            EXPECT_EQ(mirrorPasses, stats.mirrorPasses);
+            EXPECT_EQ(leftOut, stats.mirrorPassesLeftOut);
+            if (map == 1) {
+                EXPECT_GT(mirrorPasses, 0);
+            }
             // One outline of pointCount segments for every window kept.
             int outlineSegments = 0;
             for (int i = 0; i < stats.windowCount; ++i)

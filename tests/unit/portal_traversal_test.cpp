@@ -438,7 +438,7 @@ void BuildClippedAwayMirrorMap(CPortalMap& map)
 
 class ClippedAwayMirrorTest : public TraversalTest, public ::testing::WithParamInterface<MirrorPassCase> {};
 
-TEST_P(ClippedAwayMirrorTest, RestoresTheEnclosingStencilTest)
+TEST_P(ClippedAwayMirrorTest, GetsNoPass)
 {
     const MirrorPassCase& c = GetParam();
     BuildClippedAwayMirrorMap(map);
@@ -458,14 +458,11 @@ TEST_P(ClippedAwayMirrorTest, RestoresTheEnclosingStencilTest)
     EXPECT_EQ(map.mirrorDepth, c.startDepth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Portal, ClippedAwayMirrorTest,
-    ::testing::Values(MirrorPassCase{"OutermostLevel", 0,
-                                     "Stencil(1) Inc(0) Color(0) DepthWrite(0) Cull(0) Cull(1) DepthWrite(1) "
-                                     "Color(1) Stencil(0)"},
-                      MirrorPassCase{"SecondLevel", 1,
-                                     "Inc(1) Color(0) DepthWrite(0) Cull(0) Cull(1) DepthWrite(1) Color(1) "
-                                     "Equal(1)"}),
+// A mirror without a window gets no pass: nothing at all is asked of the renderer, and the
+// enclosing level's stencil test stays as it set it.
+INSTANTIATE_TEST_SUITE_P(Portal, ClippedAwayMirrorTest,
+                         ::testing::Values(MirrorPassCase{"OutermostLevel", 0, ""},
+                                           MirrorPassCase{"SecondLevel", 1, ""}),
     [](const ::testing::TestParamInfo<MirrorPassCase>& info) { return info.param.name; });
 
 struct DoorwayCase {
