@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "mapfile/MapDescription.h"
 
@@ -35,6 +36,18 @@ Face FaceOf(const CVector& size, int face)
 // Texture coordinates: one repeat every 4 units.
 constexpr float kTextureScale = 0.25f;
 
+// The index of the vertex at position, added when there is none.
+int VertexAt(CMapDescription& description, const CVector& position)
+{
+    for (size_t i = 0; i < description.vertices.size(); ++i) {
+        const CVector& v = description.vertices[i];
+        if (v.x == position.x && v.y == position.y && v.z == position.z)
+            return static_cast<int>(i);
+    }
+    description.vertices.push_back(position);
+    return static_cast<int>(description.vertices.size()) - 1;
+}
+
 } // namespace
 
 int FirstTileOf(const MirrorRoomPlan& plan, int face)
@@ -67,15 +80,17 @@ void DescribeMirrorRoom(CMapDescription& description, const MirrorRoomPlan& plan
     for (int f = 0; f < 6; ++f) {
         const Face face = FaceOf(plan.size, f);
         const int n = plan.tiles[f] > 0 ? plan.tiles[f] : 1;
-        const int first = static_cast<int>(description.vertices.size());
+        // The face's lattice of corners; a corner on an edge of the box is shared with the
+        // face beside it.
+        std::vector<int> lattice;
         for (int j = 0; j <= n; ++j)
             for (int i = 0; i <= n; ++i)
-                description.vertices.push_back(
-                    face.origin.Add(face.u.Scale(float(i) / float(n))).Add(face.v.Scale(float(j) / float(n))));
+                lattice.push_back(VertexAt(
+                    description, face.origin.Add(face.u.Scale(float(i) / float(n))).Add(face.v.Scale(float(j) / float(n)))));
+        const auto at = [&lattice, n](int i, int j) { return lattice[size_t(j * (n + 1) + i)]; };
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i, ++tile) {
-                int corners[4] = {first + j * (n + 1) + i, first + j * (n + 1) + i + 1,
-                                  first + (j + 1) * (n + 1) + i + 1, first + (j + 1) * (n + 1) + i};
+                int corners[4] = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
                 // The normal (V0 - V1) x (V2 - V1) must point into the room.
                 const CVector& v0 = description.vertices[size_t(corners[0])];
                 const CVector& v1 = description.vertices[size_t(corners[1])];
