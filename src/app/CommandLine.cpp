@@ -172,6 +172,10 @@ bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error, 
     for (size_t i = 0; i < table.size(); ++i)
         if (!given[i] && (table[i].neededBy & Option::Runs(mode)))
             return fail(chosen->LongName() + " needs " + table[i].Synopsis(false));
+    if (!replay.empty() && frames != 0)
+        return fail("--frames cannot go with --replay: a replay draws the frames it recorded");
+    if (every > 0 && output == CPngWriter::kStandardOutput)
+        return fail("--every needs a file name for --output, not -");
     if (frames == 0)
         frames = mode == Mode::kBenchmark ? kDefaultBenchmarkFrames : kDefaultRenderFrames;
     return true;

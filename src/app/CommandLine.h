@@ -27,7 +27,12 @@ public:
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::string output;    // --output: an absolute path, or "-" for standard output
-    int warmup = kDefaultWarmupFrames;   // --warmup: frames after the first that a benchmark does not measure
+    bool sized = false;    // --size was given
+    // --warmup: frames after the first that a benchmark does not measure; -1 when not
+    // given (kDefaultWarmupFrames, 0 for a replay).
+    int warmup = -1;
+    std::string replay;    // --replay: a recording to play, an absolute path; empty: none
+    int every = 0;         // --every: write every Nth frame of a render; 0: only the last
     BenchmarkFormat format = BenchmarkFormat::kText;
 
     // Reads argv[1..argc-1]; argv[0] is not read. File names are taken relative to

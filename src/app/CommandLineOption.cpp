@@ -55,6 +55,18 @@ bool ReadWarmup(CCommandLine& line, const std::string& text, std::string& reason
     return ReadCount(text, CCommandLine::kMaxFrames, line.warmup);
 }
 
+bool ReadReplay(CCommandLine& line, const std::string& text, std::string& /*reason*/)
+{
+    line.replay = text;
+    return true;
+}
+
+bool ReadEvery(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--every needs a whole number from 1 to 100000: " + text;
+    return ReadCount(text, CCommandLine::kMaxFrames, line.every);
+}
+
 bool ReadFormat(CCommandLine& line, const std::string& text, std::string& reason)
 {
     static const struct {
@@ -74,6 +86,7 @@ bool ReadSize(CCommandLine& line, const std::string& text, std::string& reason)
 {
     reason = "--size needs WIDTHxHEIGHT, each from 1 to 4096: " + text;
     const std::string::size_type x = text.find('x');
+    line.sized = true;
     return x != std::string::npos && ReadCount(text.substr(0, x), CCommandLine::kMaxEdge, line.width) &&
            ReadCount(text.substr(x + 1), CCommandLine::kMaxEdge, line.height);
 }
@@ -121,6 +134,14 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
             .Value("N", ReadWarmup),
         O::Qualifying("format", Runs(Mode::kBenchmark), "text (a table, the default), csv or json")
             .Value("FORMAT", ReadFormat),
+        O::Qualifying("replay", kOffscreen,
+                      "play the input recorded in FILE (F9 in the dialog) instead of the start's, for the "
+                      "frames it recorded")
+            .Value("FILE", ReadReplay)
+            .Paths(),
+        O::Qualifying("every", Runs(Mode::kRender),
+                      "write every Nth frame, numbered (FILE-000120.png), instead of the last only")
+            .Value("N", ReadEvery),
         O::Qualifying("output", Runs(Mode::kRender), "the PNG file to write; - writes it to standard output")
             .Value("FILE.png", ReadOutput)
             .Paths()

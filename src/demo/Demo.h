@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct CFrameCounts;
 class CDemoHost;
 class CKeyHelpOverlay;
@@ -25,6 +27,10 @@ public:
     // Writes the engine's counts of the frame just drawn that the demo keeps (the portal
     // traversal's); leaves the renderer's fields alone. A demo without any writes none.
     virtual void CountFrame(CFrameCounts& /*counts*/) const {}
+    // One line of text that tells the state the run has reached (for the portal demo its
+    // camera and ball), so that a replay can be checked against the run it was recorded
+    // from; empty for a demo that describes none.
+    virtual std::string DescribeState() const { return std::string(); }
 
     // The demo's keys and mouse actions for the key help (F1): short lines of text,
     // ending with nullptr.

@@ -35,10 +35,61 @@ void CHeadlessHost::SetStopped(bool stopped)
         m_listener->LoopStarted(*this);
 }
 
+void CHeadlessHost::Play(const CInputRecording& recording)
+{
+    m_recording = &recording;
+    m_nextEvent = 0;
+    SetControls(recording.start);
+    StopAfterFrames(recording.frames);
+}
+
+void CHeadlessHost::SetControls(const CInputRecording::Controls& controls)
+{
+    const int* values = controls.values;
+    m_controls.decalType = values[0];
+    m_controls.color = values[1];
+    m_controls.clickMode = values[2];
+    m_controls.map = values[3];
+    m_controls.light1 = values[4] != 0;
+    m_controls.light2 = values[5] != 0;
+    m_controls.frustum = values[6] != 0;
+}
+
+void CHeadlessHost::ApplyRecordedEvents()
+{
+    using Kind = CInputRecording::Kind;
+    const std::vector<CInputRecording::Event>& events = m_recording->events;
+    for (; m_nextEvent < events.size() && events[m_nextEvent].frame == m_framesPumped; ++m_nextEvent) {
+        const CInputRecording::Event& event = events[m_nextEvent];
+        switch (event.kind) {
+        case Kind::kTime:
+            m_frameTime = static_cast<uint32_t>(event.a);
+            break;
+        case Kind::kKey:
+            SetKey(event.a, event.b != 0);
+            break;
+        case Kind::kManeuver:
+            m_maneuver = event.a != 0;
+            break;
+        case Kind::kCursor:
+            SetCursorDelta(event.a, event.b);
+            break;
+        case Kind::kClick:
+            ClickAt(event.a, event.b);
+            break;
+        case Kind::kControls:
+            SetControls(event.controls);
+            break;
+        }
+    }
+}
+
 void CHeadlessHost::PumpFrame()
 {
     if (m_listener)
         m_listener->FrameDrawn(*this);
+    if (m_recording)
+        ApplyRecordedEvents();
     for (const Event& event : m_events)
         if (event.frame == m_framesPumped)
             event.action(*this);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo/DemoHost.h"
+#include "demo/InputRecording.h"
 #include "geometry/Mesh.h"
 
 class CRenderer;
@@ -47,6 +48,9 @@ public:
     void SetTime(uint32_t ms) { m_time = ms; }
     // Null: none (the default). Not owned.
     void SetListener(Listener* listener) { m_listener = listener; }
+    // Plays a recorded run's input: its start controls now, each event at the pumping of
+    // its frame, and a stop after its frames. Not owned; it must outlive the run.
+    void Play(const CInputRecording& recording);
     // Runs during PumpFrame number `frame` (0 = the pumping after the first frame).
     void At(int frame, std::function<void(CHeadlessHost&)> action);
     // A click at a view pixel, turned into a ray with the renderer's current matrices,
@@ -110,6 +114,9 @@ private:
         std::function<void(CHeadlessHost&)> action;
     };
 
+    void SetControls(const CInputRecording::Controls& controls);
+    void ApplyRecordedEvents();
+
     CRenderer* m_renderer;
     CMesh m_cube;
     CMesh m_ball;
@@ -117,6 +124,8 @@ private:
     CMesh m_pyramid;
     std::vector<Event> m_events;
     Listener* m_listener = nullptr;
+    const CInputRecording* m_recording = nullptr;
+    size_t m_nextEvent = 0;   // the recording's first event not applied yet
     Controls m_controls;
     int m_decalType = -1;
     int m_color = -1;

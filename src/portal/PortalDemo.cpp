@@ -399,6 +399,25 @@ void CPortalDemo::CountFrame(CFrameCounts& counts) const
     counts.mirrorPasses = stats ? stats->mirrorPasses : 0;
 }
 
+std::string CPortalDemo::DescribeState() const
+{
+    const CVector camera[] = {m_camera.position, m_camera.axis0, m_camera.axis1, m_camera.axis2};
+    const CVector ball[] = {m_ball.frame.position, m_ball.velocity};
+    // Nine significant digits give every float back exactly.
+    auto append = [](std::string& text, const CVector& v) {
+        char numbers[64];
+        std::snprintf(numbers, sizeof(numbers), " %.9g %.9g %.9g", v.x, v.y, v.z);
+        text += numbers;
+    };
+    std::string state = "camera";
+    for (const CVector& v : camera)
+        append(state, v);
+    state += " ball";
+    for (const CVector& v : ball)
+        append(state, v);
+    return state;
+}
+
 void CPortalDemo::DescribeOverlay(const CDemoHost& /*host*/, COverlayRecord& record) const
 {
     if (m_currentMap == nullptr) {

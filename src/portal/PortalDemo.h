@@ -35,6 +35,8 @@ public:
     const char* const* KeyHelp() const override;
     // The current map's traversal counters; zeros with no map.
     void CountFrame(CFrameCounts& counts) const override;
+    // "camera" and the camera's position and axes, "ball", the ball's centre and velocity.
+    std::string DescribeState() const override;
 
     // The folder "Map 3" to "Map 5" read map3.txt to map5.txt from ("maps" of the working
     // directory unless set).

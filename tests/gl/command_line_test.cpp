@@ -134,6 +134,12 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--benchmark", "--format", "JSON"}, "--format needs text, csv or json: JSON"},
         {{"--render", "decals", "--format", "csv", "--output", "a.png"}, "--format goes with --benchmark"},
         {{"--warmup", "5"}, "--warmup goes with --benchmark"},
+        {{"--render", "decals", "--every", "0", "--output", "a.png"}, "--every needs a whole number from 1 to 100000: 0"},
+        {{"--render", "decals", "--every", "5", "--output", "-"}, "--every needs a file name for --output, not -"},
+        {{"--benchmark", "--every", "5"}, "--every goes with --render"},
+        {{"--benchmark", "--replay", "a.txt", "--frames", "5"},
+         "--frames cannot go with --replay: a replay draws the frames it recorded"},
+        {{"--demo", "decals", "--replay", "a.txt"}, "--replay goes with --render or --benchmark"},
         {{"--render", "spin-cube"}, "--render needs --output FILE.png"},
         {{"--render", "spin-cube", "--output", "a.jpg"}, "--output needs a file name ending in .png, or -: /a.jpg"},
         {{"--render", "spin-cube", "--output", "/d/.png"}, "--output needs a file name ending in .png, or -: /d/.png"},
@@ -167,9 +173,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     const std::string help = CCommandLine::Help();
     EXPECT_EQ(help.rfind("Usage:\n"
                          "  orvane [--demo NAME] [--map N]\n"
-                         "  orvane --render NAME [--map N] [--frames N] [--size WxH] --output FILE.png\n"
+                         "  orvane --render NAME [--map N] [--frames N] [--size WxH] [--replay FILE]\n"
+                         "         [--every N] --output FILE.png\n"
                          "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH] [--warmup N]\n"
-                         "         [--format FORMAT]\n"
+                         "         [--format FORMAT] [--replay FILE]\n"
                          "  orvane --help | --version\n",
                          0),
               0u);
