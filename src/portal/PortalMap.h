@@ -29,7 +29,7 @@ public:
     static constexpr int kWalksPerSector = 8;
     // Mirror passes one frame may draw, whatever the map: beyond them the mirrors with the
     // smallest windows are left out, as mirrors beyond the deepest level are.
-    static constexpr int kMirrorPassesPerFrame = 1024;
+    static constexpr int kMirrorPassesPerFrame = 384;
 
     CPortal* portals = nullptr;     // owned
     int portalCount = 0;
