@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <getopt.h>
+#include <cctype>
 #include <unistd.h>
 
 #include <vector>
@@ -176,9 +177,21 @@ bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error, 
         return fail("--frames cannot go with --replay: a replay draws the frames it recorded");
     if (every > 0 && output == CPngWriter::kStandardOutput)
         return fail("--every needs a file name for --output, not -");
+    if (mode == Mode::kRender && !IsPngOutput(output))
+        return fail("--output needs a file name ending in .png, or -: " + output);
     if (frames == 0)
         frames = mode == Mode::kBenchmark ? kDefaultBenchmarkFrames : kDefaultRenderFrames;
     return true;
+}
+
+bool CCommandLine::IsPngOutput(const std::string& path)
+{
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string suffix = file.size() > 4 ? file.substr(file.size() - 4) : std::string();
+    for (char& c : suffix)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return path == CPngWriter::kStandardOutput || suffix == ".png";
 }
 
 std::vector<std::string> CCommandLine::Usages()

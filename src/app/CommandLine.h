@@ -9,7 +9,7 @@
 // CCommandLineOption. Without arguments the dialog opens as it always does.
 class CCommandLine {
 public:
-    enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark };
+    enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark, kCompilePlan };
 
     static constexpr int kMapCount = 5;           // "Map 1" to "Map 5"
     static constexpr int kMaxFrames = 100000;
@@ -33,6 +33,7 @@ public:
     int warmup = -1;
     std::string replay;    // --replay: a recording to play, an absolute path; empty: none
     int every = 0;         // --every: write every Nth frame of a render; 0: only the last
+    std::string plan;      // --compile-plan: the plan's absolute path
     BenchmarkFormat format = BenchmarkFormat::kText;
 
     // Reads argv[1..argc-1]; argv[0] is not read. File names are taken relative to
@@ -40,6 +41,9 @@ public:
     // or value, with the reason in error (one line, no trailing newline); the fields are
     // then unspecified. Uses getopt_long's global state: one parse at a time.
     bool Parse(int argc, const char* const* argv, std::string& error, const std::string& folder = std::string());
+
+    // Whether path names a PNG file (.png in any case) or is - for standard output.
+    static bool IsPngOutput(const std::string& path);
 
     // The --help text: the usages, every option, the demo names; ends with a newline.
     static const char* Help();

@@ -91,17 +91,18 @@ bool ReadSize(CCommandLine& line, const std::string& text, std::string& reason)
            ReadCount(text.substr(x + 1), CCommandLine::kMaxEdge, line.height);
 }
 
-// A file name ending in .png in any case, or - for standard output.
+// A file name, or - for standard output; --render checks that it names a PNG file
+// (CCommandLine::IsPngOutput) once the run is known.
 bool ReadOutput(CCommandLine& line, const std::string& text, std::string& reason)
 {
-    reason = "--output needs a file name ending in .png, or -: " + text;
-    const std::string::size_type slash = text.find_last_of('/');
-    const std::string file = slash == std::string::npos ? text : text.substr(slash + 1);
-    std::string suffix = file.size() > 4 ? file.substr(file.size() - 4) : std::string();
-    for (char& c : suffix)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     line.output = text;
-    return text == CPngWriter::kStandardOutput || suffix == ".png";
+    return true;
+}
+
+bool ReadPlan(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    line.plan = text;
+    return true;
 }
 
 constexpr unsigned kOffscreen = CCommandLineOption::Runs(Mode::kRender, Mode::kBenchmark);
@@ -142,10 +143,17 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
         O::Qualifying("every", Runs(Mode::kRender),
                       "write every Nth frame, numbered (FILE-000120.png), instead of the last only")
             .Value("N", ReadEvery),
-        O::Qualifying("output", Runs(Mode::kRender), "the PNG file to write; - writes it to standard output")
-            .Value("FILE.png", ReadOutput)
+        O::Choosing("compile-plan", Mode::kCompilePlan,
+                    "read the floor plan PLAN (docs/plan-format.md) and write the portal map file it makes "
+                    "to --output; a fault in the plan is printed as file:line and the status is 1")
+            .Value("PLAN", ReadPlan)
+            .Paths(),
+        O::Qualifying("output", Runs(Mode::kRender, Mode::kCompilePlan),
+                      "the file to write: --render's PNG file (FILE.png) or --compile-plan's map file; - "
+                      "writes it to standard output")
+            .Value("FILE", ReadOutput)
             .Paths()
-            .NeededBy(Runs(Mode::kRender)),
+            .NeededBy(Runs(Mode::kRender, Mode::kCompilePlan)),
     };
     return table;
 }

@@ -10,6 +10,7 @@
 #include "app/DemoApp.h"
 #include "app/DemoCatalog.h"
 #include "app/OffscreenHelper.h"
+#include "app/PlanCompileRun.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv)
         CDataDirectory::Enter();
         return COffscreenHelper::Exec(static_cast<int>(arguments.size()), arguments.data());
     }
+    case CCommandLine::Mode::kCompilePlan:
+        return CPlanCompileRun::Run(line, stdout, stderr);
     case CCommandLine::Mode::kDialog:
         break;
     }

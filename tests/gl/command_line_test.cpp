@@ -12,6 +12,8 @@
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
 #include "app/CommandLine.h"
+#include "mapfile/MapDescription.h"
+#include "mapfile/MapFileLoader.h"
 
 namespace {
 
@@ -69,6 +71,8 @@ TEST(CommandLine, ReadsEveryOptionInBothLongFormsAndTheShortOnes)
         {{"--frames", "10", "--benchmark", "rolling-ball"}, Mode::kBenchmark, 2, 0, 10, 622, 427, ""},
         {{"--benchmark", "--size", "100x50", "--map", "2"}, Mode::kBenchmark, -1, 2, 300, 100, 50, ""},
         {{"--benchmark", "--", "decals"}, Mode::kBenchmark, 4, 0, 300, 622, 427, ""},
+        {{"--compile-plan", "p.txt", "--output", "m.txt"}, Mode::kCompilePlan, -1, 0, 60, 622, 427, here + "m.txt"},
+        {{"--output=-", "--compile-plan=p.txt"}, Mode::kCompilePlan, -1, 0, 60, 622, 427, "-"},
     };
     for (const Case& c : cases) {
         std::string trace;
@@ -140,11 +144,14 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--benchmark", "--replay", "a.txt", "--frames", "5"},
          "--frames cannot go with --replay: a replay draws the frames it recorded"},
         {{"--demo", "decals", "--replay", "a.txt"}, "--replay goes with --render or --benchmark"},
-        {{"--render", "spin-cube"}, "--render needs --output FILE.png"},
+        {{"--render", "spin-cube"}, "--render needs --output FILE"},
+        {{"--compile-plan"}, "--compile-plan needs PLAN"},
+        {{"--compile-plan", "p.txt"}, "--compile-plan needs --output FILE"},
+        {{"--compile-plan", "p.txt", "--output", "m.txt", "--map", "3"}, "--map goes with --demo or --render or --benchmark"},
         {{"--render", "spin-cube", "--output", "a.jpg"}, "--output needs a file name ending in .png, or -: /a.jpg"},
         {{"--render", "spin-cube", "--output", "/d/.png"}, "--output needs a file name ending in .png, or -: /d/.png"},
-        {{"--output", "a.png"}, "--output goes with --render"},
-        {{"--benchmark", "--output", "a.png"}, "--output goes with --render"},
+        {{"--output", "a.png"}, "--output goes with --render or --compile-plan"},
+        {{"--benchmark", "--output", "a.png"}, "--output goes with --render or --compile-plan"},
         {{"--frames", "5"}, "--frames goes with --render or --benchmark"},
         {{"--demo", "test-gl", "--size", "5x5"}, "--size goes with --render or --benchmark"},
         {{"--help", "--version"}, "--version cannot go with --help"},
@@ -174,9 +181,10 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.rfind("Usage:\n"
                          "  orvane [--demo NAME] [--map N]\n"
                          "  orvane --render NAME [--map N] [--frames N] [--size WxH] [--replay FILE]\n"
-                         "         [--every N] --output FILE.png\n"
+                         "         [--every N] --output FILE\n"
                          "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH] [--warmup N]\n"
                          "         [--format FORMAT] [--replay FILE]\n"
+                         "  orvane --compile-plan PLAN --output FILE\n"
                          "  orvane --help | --version\n",
                          0),
               0u);
@@ -281,6 +289,52 @@ TEST(CommandLine, RenderReportsAnOutputItCannotWriteAndLeavesWhatIsThere)
     EXPECT_EQ(readlink((folder / "full.png").c_str(), target, sizeof(target) - 1), 9);
     EXPECT_STREQ(target, "/dev/full");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"folder.png", "full.png"}));
+}
+
+// A plan compiled from the command line: the map file it writes, or prints for -, is one
+// the loader reads with the plan's rooms; a faulty plan, or a map file given as a plan,
+// gives its file:line message, status 1 and no file.
+TEST(CommandLine, CompilePlanWritesTheMapFileOrStopsAtAFault)
+{
+    CScratchFolder folder;
+    const std::string plan = "orvane-plan 1\ntexels-per-unit 1\n"
+                             "room 0 4 - - -\ncorner 0 0\ncorner 16 0\ncorner 16 8\ncorner 8 8\ncorner 8 16\ncorner 0 16\n";
+    std::FILE* file = std::fopen((folder / "l.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs(plan.c_str(), file);
+    std::fclose(file);
+    const CProgramRun run = CProgramRun::Run(kProgram, {"--compile-plan", "l.txt", "--output", "m.txt"}, folder.path);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err, "");
+    const std::string map = folder.Read("m.txt");
+    ASSERT_EQ(map.rfind("# Orvane portal map: compiled from the floor plan l.txt\n", 0), 0u);
+    CMapFileLoader loader;
+    CMapDescription description;
+    EXPECT_TRUE(loader.Describe("m.txt", map.data(), map.size(), description)) << loader.GetError();
+    EXPECT_EQ(description.sectors.size(), 2u);   // the L's two convex halves
+    const CProgramRun printed = CProgramRun::Run(kProgram, {"--compile-plan", "l.txt", "--output", "-"}, folder.path);
+    EXPECT_EQ(printed.exitStatus, 0);
+    EXPECT_EQ(printed.out, map);
+
+    file = std::fopen((folder / "bad.txt").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("orvane-plan 1\ntexels-per-unit 1\nroom 4 2 - - -\n", file);
+    std::fclose(file);
+    struct Case {
+        const char* input;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"bad.txt", folder / "bad.txt" + ":3: the ceiling is at or below the floor (give the floor's height first)"},
+        {"m.txt", folder / "m.txt" + ":3: expected 'orvane-plan 1' before anything else, found 'orvane-map'"},
+        {"none.txt", folder / "none.txt" + ": no such file"},
+    };
+    for (const Case& c : cases) {
+        const CProgramRun failed = CProgramRun::Run(kProgram, {"--compile-plan", c.input, "--output", "x.txt"}, folder.path);
+        EXPECT_EQ(failed.exitStatus, 1);
+        EXPECT_EQ(failed.err, "orvane: " + c.message + "\n");
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"bad.txt", "l.txt", "m.txt"}));
 }
 
 }  // namespace
