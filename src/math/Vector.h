@@ -73,3 +73,15 @@ private:
 };
 
 inline CVector MakeVector(float x, float y, float z) { return CVector(x, y, z); }
+
+// The largest coordinate, in size, of count points: the size their rounding follows.
+inline float LargestCoordinate(const CVector* points, int count)
+{
+    float largest = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const float sizes[3] = {std::fabs(points[i].x), std::fabs(points[i].y), std::fabs(points[i].z)};
+        for (const float size : sizes)
+            largest = size > largest ? size : largest;
+    }
+    return largest;
+}

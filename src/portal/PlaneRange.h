@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vector.h"
+#include "portal/PortalTolerances.h"
 #include "portal/VectorList.h"
 
 // Plane normals of a view volume as a range, whether they sit in a frustum's list or in
@@ -46,13 +47,6 @@ private:
 };
 
 namespace PlaneTests {
-
-// Edges whose direction has less than this component along a plane do not cross it.
-constexpr float kEdgeParallelTolerance = 0.001f;
-// Slack on an edge's crossing parameter beyond its ends.
-constexpr float kEdgeCrossingSlack = 0.001f;
-// A crossing point this far outside another plane still counts as inside it.
-constexpr float kCrossingInsideTolerance = -0.001f;
 
 // True when the point at g from the eye lies inside every plane (strictly: no
 // tolerance).

@@ -1,15 +1,9 @@
 #include "portal/PolygonClipping.h"
 
 #include "geometry/PointBuffer.h"
+#include "portal/PortalTolerances.h"
 
 namespace {
-
-// A point this far behind the plane still counts as inside.
-constexpr float kInsideTolerance = -0.0001f;
-// Edges whose direction has less than this component along the normal do not cross.
-constexpr float kParallelTolerance = 0.00001f;
-// Slack on the crossing parameter beyond the ends of the edge.
-constexpr float kCrossingSlack = 0.001f;
 
 // The output of one clip: emits stop at kMaxClipPoints and fail the clip. With labels,
 // each point emitted carries the label of the edge that leaves it.
@@ -32,10 +26,10 @@ public:
     {
         const CVector edge = t.Subtract(s);
         const float den = edge.Dot(m);
-        if (den <= kParallelTolerance && den >= -kParallelTolerance)
+        if (den <= kClipParallelTolerance && den >= -kClipParallelTolerance)
             return false;
         const float param = -ds / den;
-        if (param < -kCrossingSlack || param > 1.0f + kCrossingSlack)
+        if (param < -kClipCrossingSlack || param > 1.0f + kClipCrossingSlack)
             return false;
         return Emit(s.Add(edge.Scale(param)), label);
     }
@@ -78,7 +72,7 @@ public:
         const Block mx = {m.x, m.x, m.x, m.x};
         const Block my = {m.y, m.y, m.y, m.y};
         const Block mz = {m.z, m.z, m.z, m.z};
-        const Block tolerance = {kInsideTolerance, kInsideTolerance, kInsideTolerance, kInsideTolerance};
+        const Block tolerance = {kClipInsideTolerance, kClipInsideTolerance, kClipInsideTolerance, kClipInsideTolerance};
         BlockMask outside = {0, 0, 0, 0};
         for (int b = 0; b < count; b += kBlock) {
             const Block distance = (mz * Load(m_z + b) + my * Load(m_y + b)) + mx * Load(m_x + b);
@@ -91,7 +85,7 @@ public:
     // Distances sums them.
     bool InsideAll(int count, const CVector* planes, int planeCount) const
     {
-        const Block tolerance = {kInsideTolerance, kInsideTolerance, kInsideTolerance, kInsideTolerance};
+        const Block tolerance = {kClipInsideTolerance, kClipInsideTolerance, kClipInsideTolerance, kClipInsideTolerance};
         BlockMask inside = {-1, -1, -1, -1};
         for (int b = 0; b < count; b += kBlock) {
             const Block x = Load(m_x + b);
@@ -139,13 +133,13 @@ bool ClipStep(const CVector* in, int inCount, const float* d, CVector* out, int&
 {
     CClipOutput output(out, inLabels != nullptr ? outLabels : nullptr, outCount);
     const auto label = [inLabels](int i) { return inLabels != nullptr ? inLabels[i] : 0; };
-    const bool firstInside = d[0] >= kInsideTolerance;
+    const bool firstInside = d[0] >= kClipInsideTolerance;
     if (firstInside && !output.Emit(in[0], label(0)))
         return output.Fail();
     bool previousInside = firstInside;
     for (int i = 1; i < inCount; ++i) {
         const CVector& p = in[i];
-        const bool inside = d[i] >= kInsideTolerance;
+        const bool inside = d[i] >= kClipInsideTolerance;
         bool ok = true;
         if (previousInside && inside) {
             ok = output.Emit(p, label(i));

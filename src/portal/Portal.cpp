@@ -1,13 +1,7 @@
 #include "portal/Portal.h"
 
 #include "geometry/Vertex.h"
-
-namespace {
-
-// Smallest squared length of a corner cross product that defines the plane.
-constexpr float kMinPlaneCrossSquared = 1e-05f;
-
-} // namespace
+#include "portal/PortalTolerances.h"
 
 CPortal::~CPortal() { delete[] vertexIndices; }
 

@@ -8,6 +8,7 @@
 #include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
+#include "portal/PortalTolerances.h"
 #include "portal/Sector.h"
 #include "portal/WindowMerge.h"
 #include "portal/WindowVolume.h"
@@ -31,15 +32,6 @@
 
 namespace {
 
-// A window point counts as inside a walked view's plane down to this fraction of the
-// size of its coordinates and the eye's, times the plane normal's length (the points
-// carry the rounding of their coordinates).
-constexpr float kInsideWalkedFraction = 1e-5f;
-// A window goes on the screen only when each of its points lies at least this cosine off
-// the plane through the eye across the screen axis; a window beside or behind the eye
-// would be stretched without bound.
-constexpr float kMinScreenCosine = 0.05f;
-
 // True when a portal with these sectors, its plane at eyeSide from the eye, faces the eye
 // looked at from fromSector: from its front sector the eye lies in front of its plane,
 // from its back sector behind it; with the eye in the plane an opening faces both ways
@@ -53,10 +45,6 @@ bool Faces(const CPortalLayout::Portal& portal, float eyeSide, int fromSector)
     return false;
 }
 
-// An eye in a portal's plane lies within its outline when it is this fraction of the
-// size of the coordinates, times an edge's length, off the inner side of no edge: an eye
-// on an edge looks through the portal too.
-constexpr float kWithinOutlineFraction = 1e-5f;
 // Half the side of the square, one unit beyond a portal's plane, that the view volume is
 // clipped to when it is asked whether it reaches beyond the plane.
 constexpr float kBeyondSquareHalfSide = 1000.0f;

@@ -3,17 +3,13 @@
 #include "math/Vector.h"
 #include "portal/PackedVector.h"
 #include "portal/PolygonClipping.h"
+#include "portal/PortalTolerances.h"
 
 // Joining two windows along an edge they share. The windows' points and planes may be
 // CVector or CPackedVector arrays, so that the traversal joins a stored window with a new
 // one where they lie.
 
 namespace WindowJoin {
-
-// Two windows joined along an edge turn inwards at its ends when the corner after each
-// lies inside the plane of the edge before by this fraction of their lengths; a corner
-// straighter than that is left to the general merge, which drops it.
-constexpr float kJoinFraction = 1e-5f;
 
 template <class P, class Q>
 bool SamePoint(const P& p, const Q& q)

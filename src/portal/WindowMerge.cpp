@@ -5,26 +5,10 @@
 #include <cmath>
 
 #include "portal/PolygonClipping.h"
+#include "portal/PortalTolerances.h"
 #include "portal/WindowJoin.h"
 
 namespace {
-
-// Twice the area below this fraction of the squared extent counts as no area.
-constexpr float kZeroAreaFraction = 1e-5f;
-// The union of two windows may leave a gap this many rounding steps of the coordinates
-// wide and still count as convex: corners computed along one plane by different clips lie
-// off it by about a unit in the last place of their coordinates. A gap wider than that is
-// real and keeps the windows apart.
-constexpr double kMergeRoundingSteps = 4.0;
-// Cone planes whose normals are closer than this angle (radians) count as one: the outline
-// of merged windows can keep a corner that is straight but for rounding, and clipping with
-// both planes of such a corner meets an edge lying almost in the second plane, which fails
-// the clip and hides the whole portal.
-constexpr float kSamePlaneAngle = 1e-3f;
-// An edge plane of either window stands for an edge of their union when both ends lie
-// within this fraction of the edge's length of it, plus the rounding of their coordinates.
-constexpr float kEdgePlaneFit = 1e-3f;
-constexpr float kEdgePlaneRounding = 1e-5f;
 
 struct Point2 {
     double u, v;
@@ -232,23 +216,6 @@ int EdgePlaneOf(const CVector* const* planes, const CVector* const* points, int 
     return best;
 }
 
-// True when unit normal a leans less than kSamePlaneAngle from one of the unit normals
-// planes.
-bool HasSamePlane(const CVector& a, const CVector* planes, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const CVector& b = planes[i];
-        // Unit normals further apart than about 0.045 rad fail the first test. So do those
-        // that differ by more than 0.05 in one coordinate, whose dot product is at most
-        // about 0.99875, rounding included.
-        if (std::fabs(a.x - b.x) > 0.05f || std::fabs(a.y - b.y) > 0.05f)
-            continue;
-        if (a.Dot(b) > 0.999f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 CPlaneAxes::CPlaneAxes(const CVector& n)
@@ -259,14 +226,6 @@ CPlaneAxes::CPlaneAxes(const CVector& n)
     m_u.Normalize();
     m_v = n.Cross(m_u);
     m_v.Normalize();
-}
-
-float LargestCoordinate(const CVector* points, int count)
-{
-    float largest = 0.0f;
-    for (int i = 0; i < count; ++i)
-        largest = std::max({largest, std::fabs(points[i].x), std::fabs(points[i].y), std::fabs(points[i].z)});
-    return largest;
 }
 
 float WindowDoubleArea(const CVector* points, int count)
@@ -373,23 +332,4 @@ bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes
     }
     outCount = hullCount;
     return true;
-}
-
-int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes)
-{
-    // Every plane is normalised first, on its own, so that their square roots overlap; then
-    // the ones kept are moved down in order.
-    bool normal[kMaxClipPoints];
-    const int total = count < kMaxClipPoints ? count : kMaxClipPoints;
-    for (int i = 0; i < total; ++i) {
-        planes[i] = edgePlanes[i].Unpack();
-        normal[i] = planes[i].Normalize();
-    }
-    int planeCount = 0;
-    for (int i = 0; i < total; ++i) {
-        if (!normal[i] || HasSamePlane(planes[i], planes, planeCount))
-            continue;
-        planes[planeCount++] = planes[i];
-    }
-    return planeCount;
 }

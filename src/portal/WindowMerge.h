@@ -1,7 +1,6 @@
 #pragma once
 
 #include "math/Vector.h"
-#include "portal/PackedVector.h"
 #include "portal/PolygonClipping.h"
 
 // Window polygons: convex, planar, at most kMaxClipPoints points, in the plane of the
@@ -43,12 +42,3 @@ struct CWindowEdges {
 // convex or does not fit.
 bool MergeWindows(const CWindowEdges& a, const CWindowEdges& b, const CPlaneAxes& axes, float roundingScale,
                   CVector* out, CVector* outPlanes, int& outCount);
-
-// The largest coordinate of the points, the size their rounding follows.
-float LargestCoordinate(const CVector* points, int count);
-
-// The view volume of a window from its edge planes: each normalised, leaving out a plane
-// almost the same as one already written (a corner straight but for rounding); returns
-// their count. Leaving a plane out only widens the volume. planes has room for count;
-// at most kMaxClipPoints edge planes are read.
-int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes);

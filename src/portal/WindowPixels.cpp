@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "portal/PolygonClipping.h"
+#include "portal/PortalTolerances.h"
 
 namespace {
 
-// A pixel centre this far outside a window's projected outline, in pixels, still counts as
-// covered: the rasteriser snaps the corners to its sub-pixel grid and projects them in its
-// own rounding.
-constexpr float kCentreMargin = 1.0f / 64.0f;
 // Points nearer the eye than this along the view axis are not projected.
 constexpr float kNearestDepth = 1e-4f;
 // A point projected farther than this many pixels off the grid is beside the eye.

@@ -1,14 +1,12 @@
 #include "portal/WindowVolume.h"
 
+#include <cmath>
+
 #include "portal/PlaneRange.h"
 #include "portal/PolygonClipping.h"
+#include "portal/PortalTolerances.h"
 
 namespace {
-
-// A window point lies on a plane through the eye when its distance from it is within
-// this fraction of the size of its coordinates and the eye's: clipped points carry the
-// rounding of their coordinates, however near the eye they are.
-constexpr float kOnPlaneFraction = 1e-4f;
 
 // True when some window point lies on the plane through eye with unit normal m: a plane
 // that passes no window point leaves the whole window strictly inside it.
@@ -29,6 +27,24 @@ bool TouchesWindow(const CVector& eye, const CVector& m, const CVector* window, 
 inline CVector EdgePlane(const CVector& end, const CVector& edge, const CVector& eye, bool front)
 {
     return front ? end.Subtract(eye).Cross(edge) : eye.Subtract(end).Cross(edge);
+}
+
+
+// True when unit normal a leans less than kSamePlaneAngle from one of the unit normals
+// planes.
+bool HasSamePlane(const CVector& a, const CVector* planes, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const CVector& b = planes[i];
+        // Unit normals further apart than about 0.045 rad fail the first test. So do those
+        // that differ by more than 0.05 in one coordinate, whose dot product is at most
+        // about 0.99875, rounding included.
+        if (std::fabs(a.x - b.x) > 0.05f || std::fabs(a.y - b.y) > 0.05f)
+            continue;
+        if (a.Dot(b) > 0.999f && a.Cross(b).LengthSquared() <= kSamePlaneAngle * kSamePlaneAngle)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -91,4 +107,23 @@ void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corner
             out[i] = portalEdge(label);
         }
     }
+}
+
+int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes)
+{
+    // Every plane is normalised first, on its own, so that their square roots overlap; then
+    // the ones kept are moved down in order.
+    bool normal[kMaxClipPoints];
+    const int total = count < kMaxClipPoints ? count : kMaxClipPoints;
+    for (int i = 0; i < total; ++i) {
+        planes[i] = edgePlanes[i].Unpack();
+        normal[i] = planes[i].Normalize();
+    }
+    int planeCount = 0;
+    for (int i = 0; i < total; ++i) {
+        if (!normal[i] || HasSamePlane(planes[i], planes, planeCount))
+            continue;
+        planes[planeCount++] = planes[i];
+    }
+    return planeCount;
 }

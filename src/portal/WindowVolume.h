@@ -1,6 +1,7 @@
 #pragma once
 
 #include "math/Vector.h"
+#include "portal/PackedVector.h"
 #include "portal/PortalLayout.h"
 
 // Most planes BuildWindowVolume gives.
@@ -29,3 +30,9 @@ int BuildWindowVolume(const CPortalLayout::Portal& portal, const CVector* corner
 // is.
 void WindowEdgePlanes(const CPortalLayout::Portal& portal, const CVector* corners, float eyeSide, const CVector& eye,
                       const CVector* planes, int planeCount, const int* labels, int windowCount, CVector* out);
+
+// The view volume of a window from its edge planes: each normalised, leaving out a plane
+// almost the same as one already written (a corner straight but for rounding); returns
+// their count. Leaving a plane out only widens the volume. planes has room for count;
+// at most kMaxClipPoints edge planes are read.
+int VolumeOfEdgePlanes(const CPackedVector* edgePlanes, int count, CVector* planes);

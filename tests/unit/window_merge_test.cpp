@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "math/Vector.h"
+#include "portal/PackedVector.h"
 #include "portal/WindowMerge.h"
+#include "portal/WindowVolume.h"
 
 namespace {
 
