@@ -1,6 +1,7 @@
 #include "app/OffscreenRun.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "app/FrameMeter.h"
 #include "app/HeadlessContext.h"
 #include "app/PngWriter.h"
+#include "app/RenderProgress.h"
 #include "demo/Demo.h"
 #include "demo/DemoLoop.h"
 #include "demo/HeadlessHost.h"
@@ -171,12 +173,14 @@ int COffscreenRun::Render(const CCommandLine& line)
         return 1;
     }
     CFrameWriter writer(line, run.context);
-    if (line.every > 0)
-        run.host.SetListener(&writer);
+    CRenderProgress progress(replay ? recording.frames : line.frames, stderr, isatty(fileno(stderr)) == 1,
+                             line.every > 0 ? &writer : nullptr);
+    run.host.SetListener(&progress);
     if (!replay)
         run.host.StopAfterFrames(line.frames);
     RunDemoLoop(run.host, *run.demo);
     run.host.SetListener(nullptr);
+    progress.Finish();
     if (writer.Failed() || (replay && !CheckReplayState(line, recording, *run.demo)))
         return 1;
     if (line.every > 0)
