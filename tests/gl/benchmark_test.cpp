@@ -14,7 +14,7 @@ namespace {
 const std::string kProgram = std::string(ORVANE_BIN_DIR) + "/orvane";
 // Every demo once and the portal demo on each map that ships.
 const std::vector<std::string> kRuns = {"test-gl",      "spin-cube",    "rolling-ball", "click-screen", "decals",
-                                        "portal-map 1", "portal-map 2", "portal-map 3"};
+                                        "portal-map 1", "portal-map 2", "portal-map 3", "portal-map 4"};
 
 std::vector<std::string> Lines(const std::string& text)
 {

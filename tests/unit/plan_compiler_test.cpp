@@ -266,4 +266,19 @@ TEST(PlanCompilerTest, TheExampleOfThePlanFormatMakesTheMapItDescribes)
     EXPECT_EQ(mirrors, 1);
 }
 
+// The shipped gallery: a hall (1 sector), an L (2), three steps (1 each), a U (3), a
+// corridor (1) and a ring of four rooms (1 each); two mirrors in the hall.
+TEST(PlanCompilerTest, TheShippedGalleryMakesItsRooms)
+{
+    std::ifstream in(std::string(ORVANE_MAPS_DIR) + "/map4.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Compiled c = Compile(text);
+    EXPECT_EQ(c.rooms, (std::vector<int>{0, 1, 1, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9, 10}));
+    int mirrors = 0;
+    for (const CMapDescription::Portal& portal : c.map.portals)
+        mirrors += portal.mirror;
+    EXPECT_EQ(mirrors, 2);
+    EXPECT_EQ(c.map.portals.size(), 16u);
+}
+
 } // namespace
