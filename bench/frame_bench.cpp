@@ -1,5 +1,6 @@
 // Frames per second of every demo on the offscreen surface at the view's size, with the
-// technique overlay off and on, beside the driver's floor measured in the same run: an
+// technique overlay off and on, drawn by the fixed-function renderer and (the rows ending
+// in /shader) by the renderer on shaders, beside the driver's floor measured in the same run: an
 // empty frame (clear and swap), a frame with one untextured full-view quad, frames of
 // separately batched draws and the view drawn once as a lit, textured wall, all in bare
 // GL.
@@ -51,24 +52,26 @@ constexpr int kWarmUpFrames = 300;
 const char* const kEmptyFrame = "Floor/EmptyFrame";
 const char* const kQuadFrame = "Floor/QuadFrame";
 
+// Framebuffer binds the context's renderer issued since it was made.
+long long FramebufferBinds(CHeadlessContext& context) { return context.Active().GetCounts().framebufferBinds; }
+
 // Counts what the measured frames cost besides time.
 class FrameCosts {
 public:
-    explicit FrameCosts(COpenGLRenderer& renderer)
-        : m_renderer(renderer), m_allocations(MallocCounter::Count()), m_binds(renderer.glState.FramebufferBinds())
+    explicit FrameCosts(CHeadlessContext& context)
+        : m_context(context), m_allocations(MallocCounter::Count()), m_binds(FramebufferBinds(context))
     {
     }
     void Report(benchmark::State& state, long long frames) const
     {
         const double count = frames ? static_cast<double>(frames) : 1.0;
         state.counters["allocs_per_frame"] = static_cast<double>(MallocCounter::Count() - m_allocations) / count;
-        state.counters["fbo_binds_per_frame"] =
-            static_cast<double>(m_renderer.glState.FramebufferBinds() - m_binds) / count;
+        state.counters["fbo_binds_per_frame"] = static_cast<double>(FramebufferBinds(m_context) - m_binds) / count;
         state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     }
 
 private:
-    COpenGLRenderer& m_renderer;
+    CHeadlessContext& m_context;
     long long m_allocations;
     long long m_binds;
 };
@@ -87,12 +90,12 @@ void SwayLight(CHeadlessHost& host, long long frame)
 // Runs Demo with the dialog's radio selection "Map <state.range(0) + 1>" (only the portal
 // demo reads it) and the overlay on when state.range(1) is 1; its frame starts run as
 // the demo loop runs them. With kSwaying the light sways, so that it lights the scene
-// differently every frame.
-template <typename Demo, bool kSwaying = false>
+// differently every frame. kKind chooses the renderer.
+template <typename Demo, bool kSwaying = false, ERendererKind kKind = ERendererKind::kFixed>
 void BM_DemoFrame(benchmark::State& state)
 {
-    CGlTestContext context(kViewWidth, kViewHeight);
-    CHeadlessHost host(&context.Renderer());
+    CHeadlessContext context(kViewWidth, kViewHeight, kKind);
+    CHeadlessHost host(&context.Active());
     host.GetControls().map = static_cast<int>(state.range(0));
     host.StopAfterFrames(1 << 30);
     host.SetFrameTime(16);
@@ -112,7 +115,7 @@ void BM_DemoFrame(benchmark::State& state)
         host.PumpFrame();
     }
     long long frames = 0;
-    const FrameCosts costs(context.Renderer());
+    const FrameCosts costs(context);
     for (auto _ : state) {
         if (kSwaying)
             SwayLight(host, frames);
@@ -143,7 +146,7 @@ void BM_FloorFrame(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         frame();
     long long frames = 0;
-    const FrameCosts costs(context.Renderer());
+    const FrameCosts costs(context);
     for (auto _ : state) {
         frame();
         ++frames;
@@ -161,7 +164,7 @@ void BM_LitWallFrame(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames; ++i)
         floor.LitWallFrame(context.Surface());
     long long frames = 0;
-    const FrameCosts costs(context.Renderer());
+    const FrameCosts costs(context);
     for (auto _ : state) {
         floor.LitWallFrame(context.Surface());
         ++frames;
@@ -198,6 +201,26 @@ BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Apply(MapsWithOverlayOffAndOn);
+// The same frames drawn by the renderer on shaders.
+constexpr ERendererKind kShader = ERendererKind::kShader;
+BENCHMARK_TEMPLATE(BM_DemoFrame, CTestGlDemo, false, kShader)->Name("TestGl/shader")->Apply(OverlayOffAndOn);
+BENCHMARK_TEMPLATE(BM_DemoFrame, CSpinCubeDemo, false, kShader)->Name("SpinCube/shader")->Apply(OverlayOffAndOn);
+BENCHMARK_TEMPLATE(BM_DemoFrame, CRollingBallDemo, false, kShader)
+    ->Name("RollingBall/shader")
+    ->Apply(OverlayOffAndOn);
+BENCHMARK_TEMPLATE(BM_DemoFrame, CClickScreenDemo, false, kShader)
+    ->Name("ClickScreen/shader")
+    ->Apply(OverlayOffAndOn);
+BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo, false, kShader)->Name("Decals/shader")->Apply(OverlayOffAndOn);
+BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo, true, kShader)
+    ->Name("Decals/swayingLight/shader")
+    ->ArgNames({"map", "overlay"})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo, false, kShader)
+    ->Name("PortalMap/shader")
+    ->Apply(MapsWithOverlayOffAndOn);
 
 // A folder of its own holding the open grid of cells x cells as map3.txt, removed at exit.
 class GridMapFolder {
@@ -223,7 +246,7 @@ void BM_GridFrame(benchmark::State& state)
 {
     const GridMapFolder folder(static_cast<int>(state.range(0)));
     CGlTestContext context(kViewWidth, kViewHeight);
-    CHeadlessHost host(&context.Renderer());
+    CHeadlessHost host(&context.Active());
     host.GetControls().map = 2;
     host.GetControls().light1 = host.GetControls().light2 = state.range(1) == 1;
     host.StopAfterFrames(1 << 30);
@@ -238,7 +261,7 @@ void BM_GridFrame(benchmark::State& state)
         host.PumpFrame();
     }
     long long frames = 0;
-    const FrameCosts costs(context.Renderer());
+    const FrameCosts costs(context);
     for (auto _ : state) {
         demo.Frame(host);
         host.PumpFrame();
@@ -274,7 +297,7 @@ void BM_GridFloor(benchmark::State& state)
     for (int i = 0; i < kWarmUpFrames / 10; ++i)
         floor.Frame(context.Surface(), lit);
     long long frames = 0;
-    const FrameCosts costs(context.Renderer());
+    const FrameCosts costs(context);
     for (auto _ : state) {
         floor.Frame(context.Surface(), lit);
         ++frames;

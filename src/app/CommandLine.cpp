@@ -70,17 +70,18 @@ std::string RunNames(unsigned runs)
     return names;
 }
 
-// text broken at spaces into lines of at most kHelpWidth columns (a longer word stays
-// whole): the first line starts with lead and a space, the others with indent spaces.
+// text broken at spaces outside brackets into lines of at most kHelpWidth columns (a
+// longer word stays whole): the first line starts with lead and a space, the others with indent spaces.
 std::string Wrapped(const std::string& lead, const std::string& text, size_t indent)
 {
     std::string result;
     std::string line = lead;
     bool fresh = false;   // line holds only the indentation of a further line
     for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos)
-            end = text.size();
+        // A bracketed option ("[--size WxH]") stays on one line.
+        size_t end = start;
+        for (int depth = 0; end < text.size() && (depth > 0 || text[end] != ' '); ++end)
+            depth += text[end] == '[' ? 1 : text[end] == ']' ? -1 : 0;
         const std::string word = text.substr(start, end - start);
         if (!fresh && line.size() + 1 + word.size() > kHelpWidth) {
             result += line + "\n";

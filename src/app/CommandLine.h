@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/BenchmarkFormat.h"
+#include "render/RendererKind.h"
 
 // The program's options, parsed in one place (getopt_long, GNU style) from the table in
 // CCommandLineOption. Without arguments the dialog opens as it always does.
@@ -35,6 +36,7 @@ public:
     int every = 0;         // --every: write every Nth frame of a render; 0: only the last
     std::string plan;      // --compile-plan: the plan's absolute path
     BenchmarkFormat format = BenchmarkFormat::kText;
+    ERendererKind renderer = ERendererKind::kFixed;   // --renderer
 
     // Reads argv[1..argc-1]; argv[0] is not read. File names are taken relative to
     // folder, or to the working directory when folder is empty. False on a wrong option

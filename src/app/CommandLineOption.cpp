@@ -105,6 +105,12 @@ bool ReadPlan(CCommandLine& line, const std::string& text, std::string& reason)
     return true;
 }
 
+bool ReadRenderer(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--renderer needs fixed or shader: " + text;
+    return ParseRendererKind(text.c_str(), line.renderer);
+}
+
 constexpr unsigned kOffscreen = CCommandLineOption::Runs(Mode::kRender, Mode::kBenchmark);
 constexpr unsigned kDemoRuns = CCommandLineOption::Runs(Mode::kDialog, Mode::kRender, Mode::kBenchmark);
 
@@ -154,6 +160,10 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
             .Value("FILE", ReadOutput)
             .Paths()
             .NeededBy(Runs(Mode::kRender, Mode::kCompilePlan)),
+        O::Qualifying("renderer", kDemoRuns,
+                      "draw with the fixed-function OpenGL renderer (fixed, the default) or the one on "
+                      "shaders (shader, OpenGL 3.3 core)")
+            .Value("fixed|shader", ReadRenderer),
     };
     return table;
 }

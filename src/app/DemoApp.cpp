@@ -9,7 +9,7 @@ bool CDemoApp::InitInstance()
     EnableControlLook();
     OpenDisplayEndingOnLoss();
     CDemoDlg dialog;
-    dialog.SetStartup(m_startCommand, m_startMap);
+    dialog.SetStartup(m_startCommand, m_startMap, m_renderer);
     dialog.DoModal();
     return false;
 }

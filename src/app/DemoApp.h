@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/RendererKind.h"
+
 // The application object: shows the main dialog modally; the program ends when it
 // closes.
 class CDemoApp {
@@ -8,6 +10,8 @@ public:
     // "Portal Maps" radio button checked first (0 for "Map 1" to 4; -1: as usual).
     void SetStartCommand(int commandId) { m_startCommand = commandId; }
     void SetStartMap(int mapIndex) { m_startMap = mapIndex; }
+    // The renderer the dialog's view draws with.
+    void SetRenderer(ERendererKind kind) { m_renderer = kind; }
 
     // Runs the main dialog to its end; false, so the application does not go on to a
     // message loop of its own.
@@ -16,4 +20,5 @@ public:
 private:
     int m_startCommand = 0;
     int m_startMap = -1;
+    ERendererKind m_renderer = ERendererKind::kFixed;
 };

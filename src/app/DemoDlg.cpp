@@ -9,6 +9,7 @@
 #include "platform/DataExchange.h"
 #include "platform/GlView.h"
 #include "render/OpenGLRenderer.h"
+#include "render/ShaderRenderer.h"
 #include "texture/TextureTable.h"
 
 namespace {
@@ -27,6 +28,7 @@ CDemoDlg::~CDemoDlg()
 {
     // The renderer's context lives on the view, which goes with the dialog.
     g_openGLRenderer.Shutdown();
+    g_shaderRenderer.Shutdown();
 }
 
 CDemoDlg::CDemoDlg()
@@ -72,9 +74,15 @@ bool CDemoDlg::OnInitDialog()
     m_bStopped = true;
     m_bManeuver = false;
     g_textureTable.DefineStandardTextures();
-    g_renderer = &g_openGLRenderer;
-    g_renderer->Initialize(GetView());
-    m_bOpenGl = g_openGLRenderer.glContext;
+    if (m_renderer == ERendererKind::kShader) {
+        g_renderer = &g_shaderRenderer;
+        g_renderer->Initialize(GetView());
+        m_bOpenGl = g_shaderRenderer.HasContext();
+    } else {
+        g_renderer = &g_openGLRenderer;
+        g_renderer->Initialize(GetView());
+        m_bOpenGl = g_openGLRenderer.glContext;
+    }
     m_bViewClicked = false;
     BuildCubeModel(m_meshCube);
     BuildBallModel(m_meshBall);

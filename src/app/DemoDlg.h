@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/RendererKind.h"
+
 #include <cstdint>
 
 #include "demo/DemoHost.h"
@@ -24,12 +26,14 @@ public:
     CDemoDlg();
     ~CDemoDlg() override;
 
-    // Command line: the demo button pressed once the dialog handles events (0: none)
-    // and the "Portal Maps" radio button checked at start instead of "Map 1" (-1: none).
-    void SetStartup(int commandId, int mapIndex)
+    // Command line: the demo button pressed once the dialog handles events (0: none),
+    // the "Portal Maps" radio button checked at start instead of "Map 1" (-1: none) and
+    // the renderer of the view.
+    void SetStartup(int commandId, int mapIndex, ERendererKind renderer)
     {
         m_nStartCommand = commandId;
         m_nStartMap = mapIndex;
+        m_renderer = renderer;
     }
 
     // CDemoHost on the dialog's members and controls.
@@ -141,4 +145,5 @@ private:
     bool m_bTracePending = false;
     int m_nStartCommand = 0;
     int m_nStartMap = -1;
+    ERendererKind m_renderer = ERendererKind::kFixed;
 };

@@ -29,8 +29,8 @@ struct CRun {
     CHeadlessHost host;
     std::unique_ptr<CDemo> demo;
 
-    CRun(int width, int height, int demoIndex, int map, const CInputRecording* recording)
-        : context(width, height), host(&context.Renderer()), demo(CDemoCatalog::Get(demoIndex).create())
+    CRun(int width, int height, ERendererKind renderer, int demoIndex, int map, const CInputRecording* recording)
+        : context(width, height, renderer), host(&context.Active()), demo(CDemoCatalog::Get(demoIndex).create())
     {
         host.SetFrameTime(COffscreenRun::kFrameTime);
         if (map > 0)
@@ -133,11 +133,11 @@ private:
 bool Measure(const CCommandLine& line, int demoIndex, int map, const CInputRecording* recording,
              CBenchmarkReport& report)
 {
-    CRun run(line.width, line.height, demoIndex, map, recording);
+    CRun run(line.width, line.height, line.renderer, demoIndex, map, recording);
     if (!run.context.HasContext())
         return ReportNoContext();
     if (report.rows.empty()) {
-        const CRenderer::DriverNames names = run.context.Renderer().GetDriverNames();
+        const CRenderer::DriverNames names = run.context.Active().GetDriverNames();
         report.setup.vendor = names.vendor;
         report.setup.renderer = names.renderer;
         report.setup.version = names.version;
@@ -166,7 +166,8 @@ int COffscreenRun::Render(const CCommandLine& line)
     if (!line.replay.empty() && !LoadReplay(line, line.demo, recording, demo))
         return 1;
     const bool replay = !line.replay.empty();
-    CRun run(replay ? recording.width : line.width, replay ? recording.height : line.height, demo, line.map,
+    CRun run(replay ? recording.width : line.width, replay ? recording.height : line.height, line.renderer, demo,
+             line.map,
              replay ? &recording : nullptr);
     if (!run.context.HasContext()) {
         ReportNoContext();

@@ -68,6 +68,7 @@ int main(int argc, char** argv)
         theApp.SetStartCommand(CDemoCatalog::Get(line.demo).buttonId);
     if (line.map > 0)
         theApp.SetStartMap(line.map - 1);
+    theApp.SetRenderer(line.renderer);
     theApp.InitInstance();
     return 0;
 }

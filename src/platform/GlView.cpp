@@ -21,6 +21,16 @@ bool CGlView::CreateContext()
     return context() != nullptr && glXGetCurrentContext() != nullptr;
 }
 
+bool CGlView::CreateCoreContext()
+{
+    if (!shown())
+        return false;
+    // A core profile needs its own visual and context: the toolkit makes the window anew.
+    if (!(mode() & FL_OPENGL3))
+        mode(mode() | FL_OPENGL3);
+    return CreateContext();
+}
+
 void CGlView::MakeCurrent(bool current)
 {
     if (!current) {

@@ -20,6 +20,8 @@ public:
     int GetHeight() const override { return h(); }
     // Needs the window shown; false before or when no context could be made.
     bool CreateContext() override;
+    // The same with an OpenGL 3 core-profile context (the window is made again for it).
+    bool CreateCoreContext() override;
     void MakeCurrent(bool current) override;
     void DeleteContext() override;
     void SwapBuffers() override;

@@ -70,3 +70,16 @@ void GlStateCalls::ColorWrite(bool on)
     const GLboolean mask = on ? GL_TRUE : GL_FALSE;
     glColorMask(mask, mask, mask, mask);
 }
+
+CRenderer::DriverNames GlStateCalls::CurrentDriverNames()
+{
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    CRenderer::DriverNames names;
+    names.vendor = text(GL_VENDOR);
+    names.renderer = text(GL_RENDERER);
+    names.version = text(GL_VERSION);
+    return names;
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "render/Renderer.h"
+
 class CGlStateCache;
 
 // The GL calls of the renderer interface's state codes and stencil operations, the same on
@@ -22,5 +24,7 @@ void StencilEqual(uint8_t ref);
 // where it fails when alsoOnDepthFail.
 void StencilCount(uint8_t ref, bool alsoOnDepthFail, bool increment);
 void ColorWrite(bool on);
+// The current context's vendor, renderer and version strings.
+CRenderer::DriverNames CurrentDriverNames();
 
 }  // namespace GlStateCalls

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/GlStateCalls.h"
 #include "render/GlSurface.h"
 #include "texture/TextureTable.h"
 
@@ -166,17 +167,7 @@ void COpenGLRenderer::EndScene() {}
 
 CRenderer::DriverNames COpenGLRenderer::GetDriverNames() const
 {
-    DriverNames names;
-    if (!glContext)
-        return names;
-    auto text = [](GLenum name) {
-        const GLubyte* value = glGetString(name);
-        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-    };
-    names.vendor = text(GL_VENDOR);
-    names.renderer = text(GL_RENDERER);
-    names.version = text(GL_VERSION);
-    return names;
+    return glContext ? GlStateCalls::CurrentDriverNames() : DriverNames();
 }
 
 CRenderCounts COpenGLRenderer::GetCounts() const

@@ -122,7 +122,6 @@ void CShaderRenderer::BeginLightTiles(TargetSession& session)
     session.depthTest = depthTest;
     session.stencilTest = stencilTest;
     session.culling = culling;
-    session.clipping = clipping;
     for (int i = 0; i < 4; ++i)
         session.clipPlane[i] = clipPlane[i];
     EnableStencil(false);
@@ -173,7 +172,6 @@ void CShaderRenderer::EndLightTiles(TargetSession& session)
     EnableDepth(session.depthTest);
     SetCapability(GL_CULL_FACE, culling, session.culling);
     EnableStencil(session.stencilTest);
-    clipping = session.clipping;
     for (int i = 0; i < 4; ++i)
         clipPlane[i] = session.clipPlane[i];
     ++clipSerial;

@@ -28,13 +28,13 @@ GLuint Compile(GLenum kind, const char* version, const char* defines, const char
 
 }  // namespace
 
-bool CShaderPrograms::Use(ECombine combine, bool border0, bool border1, const Uniforms& uniforms)
+bool CShaderPrograms::Use(ECombine combine, bool border0, bool border1, bool clip, const Uniforms& uniforms)
 {
-    const int index = (combine * 2 + (border0 ? 1 : 0)) * 2 + (border1 ? 1 : 0);
+    const int index = ((combine * 2 + (border0 ? 1 : 0)) * 2 + (border1 ? 1 : 0)) * 2 + (clip ? 1 : 0);
     if (combine < 0 || combine >= kCombineCount)
         return false;
     Program& program = m_programs[index];
-    if (program.name == 0 && (program.failed || !Build(program, combine, border0, border1)))
+    if (program.name == 0 && (program.failed || !Build(program, combine, border0, border1, clip)))
         return false;
     if (m_inUse != program.name) {
         glUseProgram(program.name);
@@ -52,11 +52,11 @@ bool CShaderPrograms::Use(ECombine combine, bool border0, bool border1, const Un
     return true;
 }
 
-bool CShaderPrograms::Build(Program& program, int combine, bool border0, bool border1)
+bool CShaderPrograms::Build(Program& program, int combine, bool border0, bool border1, bool clip)
 {
-    char defines[96];
-    std::snprintf(defines, sizeof defines, "#define COMBINE %d\n#define BORDER0 %d\n#define BORDER1 %d\n", combine,
-                  border0 ? 1 : 0, border1 ? 1 : 0);
+    char defines[128];
+    std::snprintf(defines, sizeof defines, "#define COMBINE %d\n#define BORDER0 %d\n#define BORDER1 %d\n#define CLIP %d\n",
+                  combine, border0 ? 1 : 0, border1 ? 1 : 0, clip ? 1 : 0);
     const char* version = ShaderSources::VersionLine(m_es);
     const GLuint vertex = Compile(GL_VERTEX_SHADER, version, defines, ShaderSources::Vertex());
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, version, defines, ShaderSources::Fragment());

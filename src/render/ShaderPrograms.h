@@ -3,8 +3,8 @@
 #include "render/ShaderGl.h"
 
 // The shader renderer's programs: one variant per way of combining the vertex colour with
-// the textures of units 0 and 1 and per unit sampled against a black border, each built on
-// first use from the one source set. Tracks the program in use and, per program, which
+// the textures of units 0 and 1, per unit sampled against a black border and with or
+// without the user clip plane, each built on first use from the one source set. Tracks the program in use and, per program, which
 // matrices and clip plane it was last given, so that uniforms are set only when they change.
 class CShaderPrograms {
 public:
@@ -35,14 +35,14 @@ public:
     // The version line of every program (GLSL ES 3.00 when es).
     void SetLanguage(bool es) { m_es = es; }
     // Makes the variant the one in use with the uniforms; false when it cannot be built.
-    bool Use(ECombine combine, bool border0, bool border1, const Uniforms& uniforms);
+    bool Use(ECombine combine, bool border0, bool border1, bool clip, const Uniforms& uniforms);
     // Deletes every program (with the context current); forgets the one in use.
     void Release();
     // Forgets which program is in use and what each was given (GL state changed behind).
     void Forget();
 
 private:
-    static constexpr int kVariants = kCombineCount * 4;
+    static constexpr int kVariants = kCombineCount * 8;
 
     struct Program {
         GLuint name = 0;
@@ -54,7 +54,7 @@ private:
         unsigned clipSerial = 0;
     };
 
-    bool Build(Program& program, int combine, bool border0, bool border1);
+    bool Build(Program& program, int combine, bool border0, bool border1, bool clip);
 
     Program m_programs[kVariants];
     GLuint m_inUse = 0;

@@ -96,7 +96,6 @@ void CShaderRenderer::Initialize(CGlSurface* window)
     blending = true;
     glDisable(GL_STENCIL_TEST);
     stencilTest = false;
-    clipping = false;
     for (int i = 0; i < 4; ++i)
         clipPlane[i] = kKeepEverything[i];
     ++clipSerial;
@@ -238,6 +237,20 @@ void CShaderRenderer::DrawSampleTriangle()
     Flush();
 }
 
+CRenderCounts CShaderRenderer::GetCounts() const
+{
+    CRenderCounts counts;
+    counts.lightPasses = lightPasses;
+    counts.framebufferBinds = glState.FramebufferBinds();
+    counts.drawCalls = drawCalls;
+    return counts;
+}
+
+CRenderer::DriverNames CShaderRenderer::GetDriverNames() const
+{
+    return glContext ? GlStateCalls::CurrentDriverNames() : DriverNames();
+}
+
 void CShaderRenderer::Present()
 {
     Flush();
@@ -285,8 +298,10 @@ void CShaderRenderer::Flush()
 {
     if (stream.PendingCount() == 0)
         return;
+    // A plane that keeps everything needs no clipping.
+    const bool clip = clipPlane[0] != 0.0f || clipPlane[1] != 0.0f || clipPlane[2] != 0.0f || clipPlane[3] < 0.0f;
     if (!glContext || !programs.Use(pending.combine, pending.wrap[0] == GL_CLAMP_TO_EDGE,
-                                    pending.wrap[1] == GL_CLAMP_TO_EDGE, CurrentUniforms())) {
+                                    pending.wrap[1] == GL_CLAMP_TO_EDGE, clip, CurrentUniforms())) {
         stream.Discard();
         return;
     }
@@ -375,7 +390,6 @@ void CShaderRenderer::SetClipPlane(const CVector* normal, const CVector* point)
     // matrix, taken to eye space as glClipPlane does.
     const float plane[4] = {normal->x, normal->y, normal->z, -point->Dot(*normal)};
     modelViewStack[stackTop].Inverse().TransformPlane(plane, clipPlane);
-    clipping = true;
     ++clipSerial;
 }
 
@@ -384,7 +398,6 @@ void CShaderRenderer::DisableClipPlane()
     Flush();
     for (int i = 0; i < 4; ++i)
         clipPlane[i] = kKeepEverything[i];
-    clipping = false;
     ++clipSerial;
 }
 

@@ -75,6 +75,9 @@ public:
     void SetBlendMode(int code) override;
     void SetDepthFunc(int code) override;
     long GetLightPassCount() const override { return lightPasses; }
+    // Draw calls count glDrawArrays calls (each a batch of polygons).
+    CRenderCounts GetCounts() const override;
+    DriverNames GetDriverNames() const override;
     void BeginLightPreparation() override;
     void PrepareLights(const CPolygon* polygons, int count, const CVertex* vertices, CTexture** lightmaps,
                        CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
@@ -85,8 +88,6 @@ public:
 
     // True while a context exists.
     bool HasContext() const { return glContext; }
-    // Draw calls issued since the renderer was made (each a batch of corners).
-    long DrawCallCount() const { return drawCalls; }
 
 private:
     // The camera position, found once per DrawPolygons call when a facing test needs it.
@@ -124,7 +125,6 @@ private:
         bool depthTest = false;
         bool stencilTest = false;
         bool culling = false;
-        bool clipping = false;
         float clipPlane[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     };
     static constexpr int kLightBatch = CLightTargets::kMaxTiles;
@@ -216,7 +216,6 @@ private:
     unsigned productSerial = 0;
     // The eye-space clip plane; (0, 0, 0, 1) keeps everything.
     float clipPlane[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    bool clipping = false;
     unsigned clipSerial = 1;
     // Capabilities as last set.
     bool depthTest = true;
@@ -230,7 +229,7 @@ private:
     CShaderPrograms programs;
     CVertexStream stream;
     Batch pending;
-    long drawCalls = 0;
+    long long drawCalls = 0;
     // The last DrawBlendedQuad mode of 0 (modulate) and 1 (shape): other modes draw as it.
     int blendedQuadMode = 0;
     // Texels converted for an upload; kept at the largest texture's size.

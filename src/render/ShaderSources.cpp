@@ -81,8 +81,10 @@ vec4 Unit1()
 
 void main()
 {
+#if CLIP
     if (vClipDistance < 0.0)
         discard;
+#endif
     vec4 c = vColour;
 #if COMBINE == 1
     c = c * Unit0();

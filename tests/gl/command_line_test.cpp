@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,27 @@ TEST(CommandLine, ReadsEveryOptionInBothLongFormsAndTheShortOnes)
     }
 }
 
+TEST(CommandLine, RendererIsTheFixedOneUnlessShaderIsAsked)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        ERendererKind renderer;
+    };
+    const Case cases[] = {
+        {{}, ERendererKind::kFixed},
+        {{"--renderer", "fixed"}, ERendererKind::kFixed},
+        {{"--renderer=shader"}, ERendererKind::kShader},
+        {{"--demo", "decals", "--renderer", "shader"}, ERendererKind::kShader},
+        {{"--render", "decals", "--output", "x.png", "--renderer", "shader"}, ERendererKind::kShader},
+        {{"--benchmark", "--renderer", "shader", "decals"}, ERendererKind::kShader},
+        {{"--benchmark", "--renderer", "fixed"}, ERendererKind::kFixed},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(Parse(c.arguments, error).renderer, c.renderer) << (c.arguments.empty() ? "" : c.arguments[0]);
+    }
+}
+
 TEST(CommandLine, FileNamesAreTakenFromTheFolderGiven)
 {
     const char* argv[] = {"orvane", "--render", "test-gl", "--output", "sub/x.png"};
@@ -158,6 +180,11 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"-h", "-V"}, "--version cannot go with --help"},
         {{"--demo", "test-gl", "--render", "spin-cube"}, "--render cannot go with --demo"},
         {{"--help", "--map", "2"}, "--help takes no other options"},
+        {{"--renderer"}, "--renderer needs fixed|shader"},
+        {{"--renderer", "gles"}, "--renderer needs fixed or shader: gles"},
+        {{"--renderer", "Shader"}, "--renderer needs fixed or shader: Shader"},
+        {{"--renderer", "fixed", "--renderer", "shader"}, "--renderer given twice"},
+        {{"--version", "--renderer", "shader"}, "--version takes no other options"},
         {{"--version", "x"}, "unexpected argument: x"},
     };
     for (const Case& c : cases) {
@@ -179,11 +206,11 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     }
     const std::string help = CCommandLine::Help();
     EXPECT_EQ(help.rfind("Usage:\n"
-                         "  orvane [--demo NAME] [--map N]\n"
+                         "  orvane [--demo NAME] [--map N] [--renderer fixed|shader]\n"
                          "  orvane --render NAME [--map N] [--frames N] [--size WxH] [--replay FILE]\n"
-                         "         [--every N] --output FILE\n"
+                         "         [--every N] --output FILE [--renderer fixed|shader]\n"
                          "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH] [--warmup N]\n"
-                         "         [--format FORMAT] [--replay FILE]\n"
+                         "         [--format FORMAT] [--replay FILE] [--renderer fixed|shader]\n"
                          "  orvane --compile-plan PLAN --output FILE\n"
                          "  orvane --help | --version\n",
                          0),
@@ -234,6 +261,44 @@ TEST(CommandLine, RenderWritesTheSameTexturedPngOnEveryRunFromAnyFolder)
     CPngImage untextured;
     ASSERT_TRUE(untextured.Read(folder.path + "/bare.png"));
     EXPECT_LT(untextured.CountColors(), 100u);
+}
+
+TEST(CommandLine, RenderWithTheShaderRendererWritesTheFixedRenderersFrame)
+{
+    CScratchFolder folder;
+    auto run = [&](const char* renderer, const std::string& output) {
+        return CProgramRun::Run(kProgram,
+                                {"--render", "portal-map", "--map", "3", "--frames", "20", "--size", "160x120",
+                                 "--renderer", renderer, "--output", output},
+                                folder.path);
+    };
+    const CProgramRun fixed = run("fixed", "fixed.png");
+    ASSERT_EQ(fixed.exitStatus, 0) << fixed.err;
+    const CProgramRun shader = run("shader", "shader.png");
+    ASSERT_EQ(shader.exitStatus, 0) << shader.err;
+    EXPECT_EQ(shader.err, "");
+    CPngImage a;
+    CPngImage b;
+    ASSERT_TRUE(a.Read(folder.path + "/fixed.png"));
+    ASSERT_TRUE(b.Read(folder.path + "/shader.png"));
+    ASSERT_EQ(a.rgb.size(), b.rgb.size());
+    EXPECT_GT(b.CountColors(), 1000u);
+    // The reference images' tolerance: at most 0.5 % of the pixels more than 8 levels off.
+    size_t different = 0;
+    for (size_t i = 0; i < a.rgb.size(); i += 3) {
+        int largest = 0;
+        for (size_t c = 0; c < 3; ++c)
+            largest = std::max(largest, std::abs(a.rgb[i + c] - b.rgb[i + c]));
+        different += largest > 8 ? 1 : 0;
+    }
+    EXPECT_LE(different, a.rgb.size() / 3 / 200);
+
+    // It is the renderer on shaders that drew: without OpenGL 3.3 there is no frame.
+    const CProgramRun old = CProgramRun::Run(
+        kProgram, {"--render", "test-gl", "--frames", "1", "--size", "8x8", "--renderer", "shader", "--output", "o.png"},
+        folder.path, {"MESA_GL_VERSION_OVERRIDE=3.0"});
+    EXPECT_EQ(old.exitStatus, 1);
+    EXPECT_EQ(old.err, "orvane: no offscreen GL context (OSMesa)\n");
 }
 
 TEST(CommandLine, RenderWritesThePngToAPipeForMinusAndAnUpperCaseName)

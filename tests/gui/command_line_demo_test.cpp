@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Deadline.h"
 #include "OrvaneSession.h"
+#include "ScreenPatch.h"
 #include "TraceSnapshot.h"
 
 namespace {
 
 constexpr int kDebug = 1027;   // the demos' per-frame line, which moves on every frame
+constexpr int kView = 1017;
 
 // Every control's enabled and checked state and text but the debug line, and the run
 // and maneuver state.
@@ -82,6 +85,40 @@ TEST_F(CommandLineDemoTest, MapChoosesThePortalMapsRadioButton)
     EXPECT_EQ(snapshot.State("stopped"), "1");
     for (int id = 1037; id <= 1041; ++id)
         EXPECT_EQ(snapshot.Find(id)->checked, id == 1041) << id;
+}
+
+
+// The dialog's view as the portal demo shows it at its start, once two readings a few
+// frames apart agree.
+bool SteadyPortalView(const char* renderer, CScreenPatch& view)
+{
+    COrvaneSession session;
+    if (!session.Start({"--demo", "portal-map", "--renderer", renderer}))
+        return false;
+    return CDeadline::WaitFor([&] {
+        CTraceSnapshot snapshot;
+        CScreenPatch before;
+        if (!session.Trace(snapshot))
+            return false;
+        const CTraceSnapshot::CControl& v = *snapshot.Find(kView);
+        return before.Capture(session.Server(), v.x, v.y, v.width, v.height) && session.Trace(snapshot) &&
+               session.Trace(snapshot) && view.Capture(session.Server(), v.x, v.y, v.width, v.height) &&
+               view.CountDifferent(before, 0) == 0;
+    });
+}
+
+TEST_F(CommandLineDemoTest, TheRendererOnShadersShowsTheFixedRenderersPicture)
+{
+    CScreenPatch fixed;
+    CScreenPatch shader;
+    ASSERT_TRUE(SteadyPortalView("fixed", fixed));
+    ASSERT_TRUE(SteadyPortalView("shader", shader));
+    ASSERT_EQ(shader.Size(), fixed.Size());
+    // Textured walls, not a cleared view...
+    const uint32_t first = shader.At(0, 0);
+    EXPECT_GT(shader.CountIf([first](uint32_t pixel) { return pixel != first; }), shader.Size() / 2);
+    // ...and within the reference images' tolerance of the fixed-function picture.
+    EXPECT_LE(shader.CountDifferent(fixed, 8), shader.Size() / 200);
 }
 
 }  // namespace
