@@ -56,7 +56,7 @@ void COpenGLRenderer::PrepareLights(const CPolygon* polygons, int count, const C
 void COpenGLRenderer::EndLightPreparation()
 {
     if (preparation.session.bound)
-        EndLightTiles(preparation.session.clipPlaneWasEnabled);
+        EndLightTiles(preparation.session);
     preparation.session = TileSession();
     preparation.active = false;
 }
@@ -115,7 +115,8 @@ int COpenGLRenderer::PrepareLightTiles(const PolygonCall& call, const CPolygon* 
             session.clipPlaneWasEnabled = BeginLightTiles();
             session.bound = true;
         }
-        DrawLightTile(*tile, *stored);
+        if (session.pending < CLightTargets::kMaxTiles)
+            pendingTiles[session.pending++] = PendingTile{tile, stored};
     }
     return i;
 }
@@ -145,20 +146,21 @@ bool COpenGLRenderer::BeginLightTiles()
     return clipPlaneWasEnabled;
 }
 
-void COpenGLRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
+void COpenGLRenderer::ViewTile(const CLightTile& tile)
 {
-    ++lightPasses;
     // Clipping to the view volume keeps every spot inside the tile's viewport.
     glViewport(tile.x, tile.y, tile.width, tile.height);
     glLoadIdentity();
     glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.0f, 0.0f, 1.0f);
-    // The stored lightmap fills the tile.
-    DrawQuad(CColor(255, 255, 255), 255, &stored);
+}
+
+void COpenGLRenderer::DrawTileSpots(const CLightTile& tile, const CTexture& stored)
+{
+    ViewTile(tile);
     // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
     glTranslatef(1.0f, -1.0f, 0.0f);
     glScalef(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
-    SetBlendMode(kBlendScreen);
     const CLightSpot* spots = lightTargets.Spots(tile);
     for (int i = 0; i < tile.spotCount; ++i) {
         const CLightSpot& spot = spots[i];
@@ -170,11 +172,25 @@ void COpenGLRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
                         kQuadShape);
         glPopMatrix();
     }
-    SetBlendMode(kBlendAlpha);
 }
 
-void COpenGLRenderer::EndLightTiles(bool clipPlaneWasEnabled)
+void COpenGLRenderer::EndLightTiles(const TileSession& session)
 {
+    // The stored lightmaps fill their tiles: the first with the blending the session found,
+    // the others, as always after a tile's spots, with alpha blending.
+    for (int i = 0; i < session.pending; ++i) {
+        if (i == 1)
+            SetBlendMode(kBlendAlpha);
+        ++lightPasses;
+        ViewTile(*pendingTiles[i].tile);
+        DrawQuad(CColor(255, 255, 255), 255, pendingTiles[i].stored);
+    }
+    if (session.pending > 0) {
+        SetBlendMode(kBlendScreen);
+        for (int i = 0; i < session.pending; ++i)
+            DrawTileSpots(*pendingTiles[i].tile, *pendingTiles[i].stored);
+        SetBlendMode(kBlendAlpha);
+    }
     glState.BindFramebuffer(0);
     renderingToTarget = false;
     glPopAttrib();
@@ -182,7 +198,7 @@ void COpenGLRenderer::EndLightTiles(bool clipPlaneWasEnabled)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    if (clipPlaneWasEnabled) {
+    if (session.clipPlaneWasEnabled) {
         glEnable(GL_CLIP_PLANE0);
         glClipPlane(GL_CLIP_PLANE0, clipPlane);
     }

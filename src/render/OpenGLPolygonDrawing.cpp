@@ -102,7 +102,7 @@ void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* p
             TileSession session;
             end = PrepareLightTiles(call, polygons, first, count, *lights, lightFrame, session, tiles, nullptr);
             if (session.bound)
-                EndLightTiles(session.clipPlaneWasEnabled);
+                EndLightTiles(session);
         }
         for (int i = first; i < end; ++i)
             DrawPolygon(call, polygons[i], lightPass ? tiles[i - first] : nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -198,6 +200,13 @@ private:
         bool bound = false;
         bool clipPlaneWasEnabled = false;
         bool holding = false;
+        // Tiles placed and still to be drawn, the first ones of pendingTiles.
+        int pending = 0;
+    };
+    // A tile to draw at the end of its session, with the lightmap it copies.
+    struct PendingTile {
+        const CLightTile* tile;
+        CTexture* stored;
     };
     // Lit lightmaps made ahead between BeginLightPreparation and EndLightPreparation:
     // whether that is under way, whether the target ran full, the camera of the prepared
@@ -241,9 +250,13 @@ private:
     // Saves matrices and state and binds the framebuffer; returns whether clip plane 0
     // was enabled.
     bool BeginLightTiles();
-    // The stored lightmap copied into tile, then its spots added.
-    void DrawLightTile(const CLightTile& tile, CTexture& stored);
-    void EndLightTiles(bool clipPlaneWasEnabled);
+    // The session's pending tiles drawn (every stored lightmap copied into its tile, then
+    // every tile's spots added: tiles do not overlap, so each comes out as drawn on its
+    // own, with fewer changes of state), then the state of before BeginLightTiles.
+    void EndLightTiles(const TileSession& session);
+    // The view of tile: its viewport, the unit quad filling it.
+    static void ViewTile(const CLightTile& tile);
+    void DrawTileSpots(const CLightTile& tile, const CTexture& stored);
     // Lightmap coordinates into tile of the render target.
     static LightmapMapping TileMapping(const CLightTile& tile);
     // The copies (last to first) or the host's own decals (first to last) of set, drawn
@@ -285,6 +298,8 @@ private:
     void ForgetUpload(const CTexture& texture);
 
     LightPreparation preparation;
+    // The tiles of the open session still to be drawn (room for every tile of a target).
+    std::unique_ptr<PendingTile[]> pendingTiles;
     // Overlay pixels as a mask, drawn from an alpha texture at least the view's size plus
     // one (0: not made yet) with an alpha test: two quads instead of a point a pixel.
     COverlayMask overlayMask;
