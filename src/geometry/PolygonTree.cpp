@@ -6,7 +6,7 @@
 #include "geometry/Polygon.h"
 #include "geometry/SegmentProbe.h"
 #include "geometry/Vertex.h"
-#include "portal/IndexList.h"
+#include "math/IndexList.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "geometry/PolygonTree.h"
 #include "geometry/SegmentProbe.h"
 #include "geometry/Vertex.h"
+#include "math/IndexList.h"
 #include "math/Vector.h"
 #include "physics/QueryProbes.h"
-#include "portal/IndexList.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "geometry/Vertex.h"
+#include "math/IndexList.h"
 #include "portal/Frustum.h"
-#include "portal/IndexList.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"

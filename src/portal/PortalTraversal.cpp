@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "geometry/Vertex.h"
+#include "math/IndexList.h"
 #include "portal/Frustum.h"
-#include "portal/IndexList.h"
 #include "portal/PlaneRange.h"
 #include "portal/PolygonClipping.h"
 #include "portal/Portal.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/PolygonTree.h"
-#include "portal/IndexList.h"
+#include "math/IndexList.h"
 
 class CDecalSet;
 class CLightList;

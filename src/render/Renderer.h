@@ -123,6 +123,3 @@ public:
 
 // The program's one renderer; set by the dialog's initialisation (or a test).
 extern CRenderer* g_renderer;
-
-// API kind of g_renderer, kApiNone when there is none.
-int CurrentApiType();

@@ -9,7 +9,7 @@
 #include <new>
 
 #include "io/RegularFile.h"
-#include "render/Renderer.h"
+#include "render/CurrentApi.h"
 #include "render/RendererCodes.h"
 #include "texture/BmpReader.h"
 #include "texture/TexelSize.h"

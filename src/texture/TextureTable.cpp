@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "math/IntrusiveList.h"
-#include "render/Renderer.h"
+#include "render/CurrentApi.h"
 #include "render/RendererCodes.h"
 
 // The pool is defined first so that it is constructed before the table and destroyed after it.

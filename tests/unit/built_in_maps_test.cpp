@@ -6,8 +6,8 @@
 
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
+#include "math/IndexList.h"
 #include "portal/BuiltInMaps.h"
-#include "portal/IndexList.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"

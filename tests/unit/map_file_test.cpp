@@ -28,15 +28,15 @@
 #include "mapfile/MapFileLoader.h"
 #include "mapfile/MapFileReader.h"
 #include "mapfile/MapFileWriter.h"
+#include "math/IndexList.h"
 #include "portal/BuiltInMaps.h"
 #include "portal/Frustum.h"
-#include "portal/IndexList.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
+#include "TestPortalMaps.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
-#include "TestPortalMaps.h"
 #include "ViewTrackingRenderer.h"
 
 namespace {

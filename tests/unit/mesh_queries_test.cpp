@@ -5,11 +5,11 @@
 #include <random>
 #include <vector>
 
-#include "FaceMesh.h"
 #include "app/DemoModels.h"
+#include "FaceMesh.h"
 #include "geometry/Mesh.h"
+#include "math/IndexList.h"
 #include "physics/MeshQueries.h"
-#include "portal/IndexList.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "TerrainMesh.h"
 #include "app/DemoModels.h"
 #include "geometry/Mesh.h"
 #include "geometry/PolygonTree.h"
 #include "geometry/SegmentProbe.h"
+#include "math/IndexList.h"
 #include "physics/MeshQueries.h"
 #include "portal/BuiltInMaps.h"
-#include "portal/IndexList.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
+#include "TerrainMesh.h"
 #include "texture/TextureTable.h"
 
 // The tree-guided queries against the plain scans they replace: every polygon in array

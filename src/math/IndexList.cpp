@@ -1,4 +1,4 @@
-#include "portal/IndexList.h"
+#include "math/IndexList.h"
 
 #include "math/IntrusiveList.h"
 
