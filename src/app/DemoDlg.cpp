@@ -128,7 +128,8 @@ void CDemoDlg::UpdateData()
 
 uint32_t CDemoDlg::GetTime()
 {
-    return GetMilliseconds();
+    // While recording, the clock stands still between pumpings, as a replay's does.
+    return m_recorder.IsRecording() ? m_recorder.Clock() : GetMilliseconds();
 }
 
 CRenderer* CDemoDlg::GetRenderer()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/InputRecorder.h"
 #include "demo/DemoHost.h"
 #include "geometry/Mesh.h"
 #include "math/Vector.h"
@@ -102,8 +103,15 @@ private:
 
     CGlView* GetView() const;
     void WriteTrace() const;
-    // Runs demo in the shared loop; without an OpenGL context no demo starts.
-    void RunDemo(CDemo& demo);
+    // Runs the catalog's demo of this name in the shared loop; without an OpenGL context
+    // no demo starts. F9 while it runs starts it again with its input recorded.
+    void RunDemo(const char* name);
+    // F9: a recording starts (the running demo starts afresh) or ends.
+    void ToggleRecording();
+    void StartRecording(const char* demo);
+    void FinishRecording(const CDemo& demo);
+    // What the demo sees of the input at the end of this pumping, for the recorder.
+    CInputRecorder::Frame RecordedFrame();
     // Says once, on standard error and in a message box, that the demos cannot run.
     void ReportNoOpenGl();
 
@@ -146,4 +154,13 @@ private:
     int m_nStartCommand = 0;
     int m_nStartMap = -1;
     ERendererKind m_renderer = ERendererKind::kFixed;
+    // Recording (F9): the running demo (null when none), its input being recorded, a
+    // restart asked for to record from its start, and the view pixel of the click seen in
+    // this pumping.
+    CDemo* m_pRunningDemo = nullptr;
+    CInputRecorder m_recorder;
+    bool m_bRecordRequested = false;
+    bool m_bRecordKeyLatch = false;
+    bool m_bClickedThisPump = false;
+    CPoint m_ptClickPixel;
 };

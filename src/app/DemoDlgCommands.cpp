@@ -2,17 +2,15 @@
 
 #include <cstdio>
 #include <iterator>
+#include <memory>
+#include <string>
 
-#include "app/SpinCubeDemo.h"
-#include "app/TestGlDemo.h"
-#include "decal/DecalsDemo.h"
+#include "app/DemoCatalog.h"
 #include "demo/DemoLoop.h"
 #include "math/ObjectFrame.h"
 #include "platform/Cursor.h"
-#include "physics/ClickScreenDemo.h"
-#include "physics/RollingBallDemo.h"
 #include "platform/MessageBox.h"
-#include "portal/PortalDemo.h"
+#include "demo/Demo.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -88,48 +86,90 @@ void CDemoDlg::OnViewClick()
     m_vClickDirection = renderer->ScreenToWorldDirection(cursor.x - view.left, cursor.y - view.top);
     m_vClickEye = renderer->GetViewFrame().position;
     m_bViewClicked = true;
+    m_bClickedThisPump = true;
+    m_ptClickPixel = CPoint{cursor.x - view.left, cursor.y - view.top};
 }
 
 void CDemoDlg::RunTestGlDemo()
 {
-    CTestGlDemo demo;
-    RunDemo(demo);
+    RunDemo("test-gl");
 }
 
 void CDemoDlg::RunSpinCubeDemo()
 {
-    CSpinCubeDemo demo;
-    RunDemo(demo);
+    RunDemo("spin-cube");
 }
 
 void CDemoDlg::RunRollingBallDemo()
 {
-    CRollingBallDemo demo;
-    RunDemo(demo);
+    RunDemo("rolling-ball");
 }
 
 void CDemoDlg::RunClickScreenDemo()
 {
-    CClickScreenDemo demo;
-    RunDemo(demo);
+    RunDemo("click-screen");
 }
 
 void CDemoDlg::RunDecalsDemo()
 {
-    CDecalsDemo demo;
-    RunDemo(demo);
+    RunDemo("decals");
 }
 
 void CDemoDlg::RunPortalDemo()
 {
-    CPortalDemo demo;
-    RunDemo(demo);
+    RunDemo("portal-map");
 }
 
-void CDemoDlg::RunDemo(CDemo& demo)
+void CDemoDlg::RunDemo(const char* name)
 {
-    if (m_bOpenGl)
-        RunDemoLoop(*this, demo);
+    // Another demo's loop runs further up the stack: this button does nothing.
+    if (!m_bOpenGl || !m_bStopped)
+        return;
+    const CDemoEntry& entry = CDemoCatalog::Get(CDemoCatalog::Find(name));
+    do {
+        const std::unique_ptr<CDemo> demo = entry.create();
+        if (m_bRecordRequested) {
+            m_bRecordRequested = false;
+            StartRecording(entry.name);
+        }
+        m_pRunningDemo = demo.get();
+        RunDemoLoop(*this, *demo);
+        m_pRunningDemo = nullptr;
+        if (m_recorder.IsRecording())
+            FinishRecording(*demo);
+    } while (m_bRecordRequested);
+}
+
+void CDemoDlg::ToggleRecording()
+{
+    if (m_recorder.IsRecording()) {
+        FinishRecording(*m_pRunningDemo);
+    } else if (m_pRunningDemo) {
+        // The recording starts with the demo's start, which a replay can reproduce.
+        m_bRecordRequested = true;
+        SetStopped(true);
+    }
+}
+
+void CDemoDlg::StartRecording(const char* demo)
+{
+    CInputRecorder::Frame initial = RecordedFrame();
+    m_bViewClicked = false;
+    const CRect view = m_wndView.GetWindowRect();
+    std::string error;
+    if (m_recorder.Start(demo, view.right - view.left, view.bottom - view.top, initial, error))
+        SetDebugText(("recording " + std::string(demo) + " (F9 stops): " + m_recorder.Path()).c_str());
+    else
+        SetDebugText(("no recording: " + error).c_str());
+}
+
+void CDemoDlg::FinishRecording(const CDemo& demo)
+{
+    std::string error;
+    if (m_recorder.Finish(demo.DescribeState(), error))
+        SetDebugText(("recording saved to " + m_recorder.Path()).c_str());
+    else
+        SetDebugText(("recording lost: " + error).c_str());
 }
 
 void CDemoDlg::ReportNoOpenGl()

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/Keyboard.h"
 #include "platform/MessagePump.h"
@@ -44,10 +45,50 @@ void CDemoDlg::PumpFrame()
         m_ptCursorDelta.y = cursor.y - m_ptCursorRef.y;
     }
 
+    if (m_recorder.IsRecording())
+        m_recorder.RecordFrame(RecordedFrame());
+    m_bClickedThisPump = false;
+    // One press of F9 starts or ends a recording once.
+    if (m_keys[CInputRecorder::kRecordKey]) {
+        if (!m_bRecordKeyLatch) {
+            m_bRecordKeyLatch = true;
+            ToggleRecording();
+        }
+    } else {
+        m_bRecordKeyLatch = false;
+    }
+
     if (m_bTracePending) {
         m_bTracePending = false;
         WriteTrace();
     }
+}
+
+CInputRecorder::Frame CDemoDlg::RecordedFrame()
+{
+    CInputRecorder::Frame frame;
+    frame.keys = m_keys;
+    frame.maneuver = m_bManeuver;
+    frame.cursorDx = m_ptCursorDelta.x;
+    frame.cursorDy = m_ptCursorDelta.y;
+    const CRect view = m_wndView.GetWindowRect();
+    frame.clicked = m_bClickedThisPump && m_ptClickPixel.x >= 0 && m_ptClickPixel.y >= 0 &&
+                    m_ptClickPixel.x < view.right - view.left && m_ptClickPixel.y < view.bottom - view.top;
+    frame.clickX = m_ptClickPixel.x;
+    frame.clickY = m_ptClickPixel.y;
+    // The radio groups as the demo's next UpdateData reads them, leaving its values alone.
+    const int saved[] = {m_nDecalType, m_nColor, m_nClickMode, m_nMap};
+    CDialog::UpdateData(true);
+    const int read[] = {m_nDecalType, m_nColor, m_nClickMode, m_nMap,
+                        IsLight1Checked() ? 1 : 0, IsLight2Checked() ? 1 : 0, IsFrustumChecked() ? 1 : 0};
+    for (int i = 0; i < CInputRecording::kControlCount; ++i)
+        frame.controls.values[i] = read[i];
+    m_nDecalType = saved[0];
+    m_nColor = saved[1];
+    m_nClickMode = saved[2];
+    m_nMap = saved[3];
+    frame.now = GetMilliseconds();
+    return frame;
 }
 
 void CDemoDlg::OnStop()

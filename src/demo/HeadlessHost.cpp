@@ -41,6 +41,7 @@ void CHeadlessHost::Play(const CInputRecording& recording)
     m_nextEvent = 0;
     SetControls(recording.start);
     StopAfterFrames(recording.frames);
+    ApplyRecordedEvents(CInputRecording::kBeforeFirstFrame);
 }
 
 void CHeadlessHost::SetControls(const CInputRecording::Controls& controls)
@@ -55,11 +56,11 @@ void CHeadlessHost::SetControls(const CInputRecording::Controls& controls)
     m_controls.frustum = values[6] != 0;
 }
 
-void CHeadlessHost::ApplyRecordedEvents()
+void CHeadlessHost::ApplyRecordedEvents(int frame)
 {
     using Kind = CInputRecording::Kind;
     const std::vector<CInputRecording::Event>& events = m_recording->events;
-    for (; m_nextEvent < events.size() && events[m_nextEvent].frame == m_framesPumped; ++m_nextEvent) {
+    for (; m_nextEvent < events.size() && events[m_nextEvent].frame == frame; ++m_nextEvent) {
         const CInputRecording::Event& event = events[m_nextEvent];
         switch (event.kind) {
         case Kind::kTime:
@@ -89,7 +90,7 @@ void CHeadlessHost::PumpFrame()
     if (m_listener)
         m_listener->FrameDrawn(*this);
     if (m_recording)
-        ApplyRecordedEvents();
+        ApplyRecordedEvents(m_framesPumped);
     for (const Event& event : m_events)
         if (event.frame == m_framesPumped)
             event.action(*this);

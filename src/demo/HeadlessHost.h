@@ -115,7 +115,8 @@ private:
     };
 
     void SetControls(const CInputRecording::Controls& controls);
-    void ApplyRecordedEvents();
+    // Applies the recording's events of frame, from the first not applied yet.
+    void ApplyRecordedEvents(int frame);
 
     CRenderer* m_renderer;
     CMesh m_cube;

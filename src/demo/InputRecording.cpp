@@ -140,13 +140,13 @@ bool CInputRecording::Parse(const std::string& text, const std::string& path, st
         } else {
             Event event;
             event.line = lineNumber;
-            const int previous = events.empty() ? 0 : events.back().frame;
-            if (words.size() < 2 || !ReadNumber(words[0], 0, kMaxFrames, event.frame))
+            const int previous = events.empty() ? kBeforeFirstFrame : events.back().frame;
+            if (words.size() < 2 || !ReadNumber(words[0], kBeforeFirstFrame, kMaxFrames, event.frame))
                 return fail("needs a frame number and an event");
             if (event.frame < previous)
                 return fail("frame " + words[0] + " comes after frame " + std::to_string(previous));
             if (words[1] == "end") {
-                if (words.size() != 2 || event.frame < 1 || event.frame <= (events.empty() ? -1 : previous))
+                if (words.size() != 2 || event.frame < 1 || event.frame <= previous)
                     return fail("the end needs a frame after every event's, at least 1");
                 frames = event.frame;
                 endLine = lineNumber;
@@ -186,6 +186,8 @@ bool CInputRecording::Parse(const std::string& text, const std::string& path, st
             }
             if (!valid)
                 return fail("a value of " + words[1] + " is out of its range");
+            if (event.frame == kBeforeFirstFrame && (event.kind == Kind::kClick || event.kind == Kind::kTime))
+                return fail(words[1] + " cannot come before the first frame");
             events.push_back(event);
         }
     }

@@ -13,6 +13,7 @@
 //   demo portal-map
 //   view 622x427
 //   controls 0 0 0 0 1 1 0       decal type, colour, click mode, map (-1: none), Light 1, Light 2, Test frustum
+//   -1 key 16 1                  before the first frame: key 16 (Shift) is already down
 //   0 time 16                    the clock advances 16 ms at every pumping from this frame on
 //   12 key 87 1                  key 87 (W) down; 0 up
 //   30 maneuver 1                maneuver mode on; 0 off
@@ -25,6 +26,9 @@ class CInputRecording {
 public:
     enum class Kind { kTime, kKey, kManeuver, kCursor, kClick, kControls };
     static constexpr int kControlCount = 7;
+    // The frame number of events that hold before the first frame is drawn (keys already
+    // down, maneuver mode already on when the recording started); no clicks or steps.
+    static constexpr int kBeforeFirstFrame = -1;
     static constexpr int kMaxFrames = 10000000;
     static constexpr int kMaxFrameTime = 60000;   // ms a frame may take
     static constexpr size_t kMaxFileBytes = 256u << 20;
