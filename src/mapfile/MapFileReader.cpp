@@ -1,7 +1,6 @@
 #include "mapfile/MapFileReader.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -70,12 +69,8 @@ bool CMapFileReader::ReadStatement(CStatementLine& line, CMapDescription& out)
 {
     const std::string_view keyword = line.words[line.next++];
     if (!m_sawHeader) {
-        if (keyword != kHeaderKeyword) {
-            line.problem = std::string("expected '") + kHeaderKeyword + " 1' before anything else, found " +
-                           CStatementLine::Shown(keyword);
-            return false;
-        }
-        return ReadHeader(line);
+        m_sawHeader = line.Header(keyword, kHeaderKeyword, kFormatVersion);
+        return m_sawHeader;
     }
     if (CMapSettingsReader::Handles(keyword))
         return m_settings.Read(keyword, line, out);
@@ -96,20 +91,6 @@ bool CMapFileReader::ReadStatement(CStatementLine& line, CMapDescription& out)
     else
         line.problem = "unknown statement " + CStatementLine::Shown(keyword);
     return false;
-}
-
-bool CMapFileReader::ReadHeader(CStatementLine& line)
-{
-    int version = 0;
-    if (!line.Int(version, "format version", 0, std::numeric_limits<int>::max()))
-        return false;
-    if (version != kFormatVersion) {
-        line.problem = "format version " + std::to_string(version) + " is not supported (this program reads " +
-                       std::to_string(kFormatVersion) + ")";
-        return false;
-    }
-    m_sawHeader = true;
-    return true;
 }
 
 bool CMapFileReader::ReadVertex(CStatementLine& line, CMapDescription& out)

@@ -47,7 +47,6 @@ public:
 private:
     bool ReadLine(CStatementLine& line, CMapDescription& out);
     bool ReadStatement(CStatementLine& line, CMapDescription& out);
-    bool ReadHeader(CStatementLine& line);
     bool ReadVertex(CStatementLine& line, CMapDescription& out);
     bool ReadSector(CStatementLine& line, CMapDescription& out);
     bool ReadPortalList(CStatementLine& line, CMapDescription& out);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "mapfile/MapFileReader.h"
 #include "mapfile/PlanLayoutCheck.h"
@@ -93,12 +92,8 @@ bool CPlanReader::ReadStatement(CStatementLine& line, CPlanDescription& out)
 {
     const std::string_view keyword = line.words[line.next++];
     if (!m_sawHeader) {
-        if (keyword != kHeaderKeyword) {
-            line.problem = std::string("expected '") + kHeaderKeyword + " 1' before anything else, found " +
-                           CStatementLine::Shown(keyword);
-            return false;
-        }
-        return ReadHeader(line);
+        m_sawHeader = line.Header(keyword, kHeaderKeyword, kFormatVersion);
+        return m_sawHeader;
     }
     if (CMapSettingsReader::Handles(keyword))
         return m_settings.Read(keyword, line, m_settingsRead);
@@ -113,20 +108,6 @@ bool CPlanReader::ReadStatement(CStatementLine& line, CPlanDescription& out)
     else
         line.problem = "unknown statement " + CStatementLine::Shown(keyword);
     return false;
-}
-
-bool CPlanReader::ReadHeader(CStatementLine& line)
-{
-    int version = 0;
-    if (!line.Int(version, "format version", 0, std::numeric_limits<int>::max()))
-        return false;
-    if (version != kFormatVersion) {
-        line.problem = "format version " + std::to_string(version) + " is not supported (this program reads " +
-                       std::to_string(kFormatVersion) + ")";
-        return false;
-    }
-    m_sawHeader = true;
-    return true;
 }
 
 bool CPlanReader::ReadTextureSize(CStatementLine& line, CPlanDescription& out)

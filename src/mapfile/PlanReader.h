@@ -32,7 +32,6 @@ public:
 
 private:
     bool ReadStatement(CStatementLine& line, CPlanDescription& out);
-    bool ReadHeader(CStatementLine& line);
     bool ReadTextureSize(CStatementLine& line, CPlanDescription& out);
     bool ReadRoom(CStatementLine& line, CPlanDescription& out);
     bool ReadCorner(CStatementLine& line, CPlanDescription& out);

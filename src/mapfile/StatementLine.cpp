@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -154,6 +155,24 @@ bool CStatementLine::TextureName(std::string& name, const char* what)
         return false;
     }
     name = std::string(word);
+    return true;
+}
+
+bool CStatementLine::Header(std::string_view keyword, const char* name, int version)
+{
+    if (keyword != name) {
+        problem = std::string("expected '") + name + " " + std::to_string(version) +
+                  "' before anything else, found " + Shown(keyword);
+        return false;
+    }
+    int read = 0;
+    if (!Int(read, "format version", 0, std::numeric_limits<int>::max()))
+        return false;
+    if (read != version) {
+        problem = "format version " + std::to_string(read) + " is not supported (this program reads " +
+                  std::to_string(version) + ")";
+        return false;
+    }
     return true;
 }
 

@@ -37,6 +37,9 @@ public:
     // A texture name (letters, digits, '_', '-' and '.', at most kMaxNameLength), or '-'
     // for none, read as empty.
     bool TextureName(std::string& name, const char* what);
+    // The first statement of a file, "NAME VERSION": whether keyword is name and the
+    // version that follows is the one this program reads.
+    bool Header(std::string_view keyword, const char* name, int version);
     // True when every word has been read.
     bool End();
 
