@@ -20,6 +20,7 @@ constexpr int kDebug = 1027;
 constexpr int kMap2 = 1038;
 constexpr int kMap3 = 1039;
 constexpr int kMap4 = 1040;
+constexpr int kStop = 1019;
 constexpr int kPortalMap = 1042;
 constexpr int kLight1 = 1043;
 constexpr int kView = 1017;
@@ -108,17 +109,21 @@ TEST_F(MapFilesGuiTest, MapThreeShowsTheShippedThirdMap)
 }
 
 // A data folder of its own: the program's texture files and maps/map3.txt linked in, and a
-// maps/map4.txt that is not a map.
+// maps/map4.txt that is not a map (or, when not broken, map3.txt again).
 class CDataFolder {
 public:
-    CDataFolder() : m_path(fs::temp_directory_path() / ("orvane-data-" + std::to_string(getpid())))
+    explicit CDataFolder(bool brokenMapFour = true)
+        : m_path(fs::temp_directory_path() / ("orvane-data-" + std::to_string(getpid())))
     {
         fs::create_directories(m_path / "maps");
         for (const fs::directory_entry& entry : fs::directory_iterator(ORVANE_BIN_DIR))
             if (entry.path().extension() == ".bmp")
                 fs::create_symlink(entry.path(), m_path / entry.path().filename());
         fs::create_symlink(fs::path(ORVANE_BIN_DIR) / "maps" / "map3.txt", m_path / "maps" / "map3.txt");
-        std::ofstream(m_path / "maps" / "map4.txt") << "orvane-map 1\ntexels-per-unit 2\nvertex 0 0 x\n";
+        if (brokenMapFour)
+            std::ofstream(m_path / "maps" / "map4.txt") << "orvane-map 1\ntexels-per-unit 2\nvertex 0 0 x\n";
+        else
+            fs::create_symlink(fs::path(ORVANE_BIN_DIR) / "maps" / "map3.txt", m_path / "maps" / "map4.txt");
     }
     ~CDataFolder() { fs::remove_all(m_path); }
     std::string Path() const { return m_path.string(); }
@@ -148,6 +153,25 @@ TEST_F(MapFilesGuiTest, ABrokenMapFourKeepsTheRunningMapAndSaysWhy)
     // The program's own map 3 in the same folder still loads.
     Click(kMap3);
     EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 104 portals and mirrors"; }));
+}
+
+// Two map files read in one run started on the command line, then Stop and close: the
+// program ends with status 0 (under the sanitizers too, whose leak check runs at exit).
+TEST_F(MapFilesGuiTest, TwoMapFilesReadInARunThenStopAndCloseEndTheProgramCleanly)
+{
+    const CDataFolder folder(false);
+    m_session.SetDataFolder(folder.Path());
+    ASSERT_TRUE(m_session.Start({"--demo", "portal-map", "--map", "4"}));
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map4.txt: 102 sectors, 104 portals and mirrors"; }))
+        << DebugLine();
+    ASSERT_TRUE(m_session.Trace(m_snapshot));
+    Click(kMap3);
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 104 portals and mirrors"; }))
+        << DebugLine();
+    Click(kStop);
+    EXPECT_EQ(m_snapshot.State("stopped"), "1");
+    m_session.Server().SendCloseRequest(m_session.MainWindow().id);
+    EXPECT_TRUE(m_session.WaitForCleanExit()) << m_session.ErrorOutput();
 }
 
 } // namespace
