@@ -38,6 +38,7 @@
 #include "physics/RollingBallDemo.h"
 #include "portal/PortalDemo.h"
 #include "portal/PortalMap.h"
+#include "TestDemoMeshes.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ template <typename Demo, bool kSwaying = false, ERendererKind kKind = ERendererK
 void BM_DemoFrame(benchmark::State& state)
 {
     CHeadlessContext context(kViewWidth, kViewHeight, kKind);
-    CHeadlessHost host(&context.Active());
+    CHeadlessHost host(&context.Active(), TestDemoMeshes());
     host.GetControls().map = static_cast<int>(state.range(0));
     host.StopAfterFrames(1 << 30);
     host.SetFrameTime(16);
@@ -246,7 +247,7 @@ void BM_GridFrame(benchmark::State& state)
 {
     const GridMapFolder folder(static_cast<int>(state.range(0)));
     CGlTestContext context(kViewWidth, kViewHeight);
-    CHeadlessHost host(&context.Active());
+    CHeadlessHost host(&context.Active(), TestDemoMeshes());
     host.GetControls().map = 2;
     host.GetControls().light1 = host.GetControls().light2 = state.range(1) == 1;
     host.StopAfterFrames(1 << 30);

@@ -21,6 +21,7 @@
 #include "demo/HeadlessHost.h"
 #include "portal/PortalDemo.h"
 #include "portal/PortalMap.h"
+#include "TestDemoMeshes.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void BM_MirrorRoom(benchmark::State& state)
     CScratchFolder folder;
     std::ofstream(folder / "map3.txt", std::ios::binary) << ReadRoom(room);
     CGlTestContext context(kViewWidth, kViewHeight);
-    CHeadlessHost host(&context.Renderer());
+    CHeadlessHost host(&context.Renderer(), TestDemoMeshes());
     host.GetControls().map = kMap3;
     host.StopAfterFrames(1 << 30);
     host.SetFrameTime(16);

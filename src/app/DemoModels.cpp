@@ -135,3 +135,11 @@ void BuildPyramidModel(CMesh& mesh)
     }
     mesh.ComputePlanes();
 }
+
+CDemoModelSet::CDemoModelSet()
+{
+    BuildCubeModel(m_cube);
+    BuildBallModel(m_ball);
+    BuildRoomModel(m_room);
+    BuildPyramidModel(m_pyramid);
+}

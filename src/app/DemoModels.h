@@ -1,6 +1,7 @@
 #pragma once
 
-class CMesh;
+#include "demo/DemoMeshes.h"
+#include "geometry/Mesh.h"
 
 // The four models the dialog builds once and the demos share. Each builder fills an
 // empty mesh and computes its planes.
@@ -15,3 +16,19 @@ void BuildBallModel(CMesh& mesh);
 void BuildRoomModel(CMesh& mesh);
 // Four-sided pyramid whose front face (polygon 0) carries the "trface1" texture.
 void BuildPyramidModel(CMesh& mesh);
+
+// The four models built, for a host to hand the demos.
+class CDemoModelSet {
+public:
+    CDemoModelSet();
+    CDemoModelSet(const CDemoModelSet&) = delete;
+    CDemoModelSet& operator=(const CDemoModelSet&) = delete;
+
+    CDemoMeshes Meshes() const { return CDemoMeshes{&m_cube, &m_ball, &m_room, &m_pyramid}; }
+
+private:
+    CMesh m_cube;
+    CMesh m_ball;
+    CMesh m_room;
+    CMesh m_pyramid;
+};

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/DemoCatalog.h"
 #include "app/FrameMeter.h"
+#include "app/DemoModels.h"
 #include "app/HeadlessContext.h"
 #include "app/PngWriter.h"
 #include "app/RenderProgress.h"
@@ -26,11 +27,12 @@ namespace {
 // dialog starts with (the map given) or a recording's.
 struct CRun {
     CHeadlessContext context;
+    CDemoModelSet models;
     CHeadlessHost host;
     std::unique_ptr<CDemo> demo;
 
     CRun(int width, int height, ERendererKind renderer, int demoIndex, int map, const CInputRecording* recording)
-        : context(width, height, renderer), host(&context.Active()), demo(CDemoCatalog::Get(demoIndex).create())
+        : context(width, height, renderer), host(&context.Active(), models.Meshes()), demo(CDemoCatalog::Get(demoIndex).create())
     {
         host.SetFrameTime(COffscreenRun::kFrameTime);
         if (map > 0)

@@ -1,14 +1,9 @@
 #include "demo/HeadlessHost.h"
 
-#include "app/DemoModels.h"
 #include "render/Renderer.h"
 
-CHeadlessHost::CHeadlessHost(CRenderer* renderer) : m_renderer(renderer)
+CHeadlessHost::CHeadlessHost(CRenderer* renderer, const CDemoMeshes& meshes) : m_renderer(renderer), m_meshes(meshes)
 {
-    BuildCubeModel(m_cube);
-    BuildBallModel(m_ball);
-    BuildRoomModel(m_room);
-    BuildPyramidModel(m_pyramid);
 }
 
 void CHeadlessHost::At(int frame, std::function<void(CHeadlessHost&)> action)

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "demo/DemoHost.h"
+#include "demo/DemoMeshes.h"
 #include "demo/InputRecording.h"
 #include "geometry/Mesh.h"
 
 class CRenderer;
 
 // A demo host without a window: a scripted millisecond clock, keys, clicks and control
-// states, the four demo models, and a run that stops itself after a number of frames.
+// states, the four demo models it is handed, and a run that stops itself after a number of frames.
 // Events are applied inside PumpFrame, where the dialog would dispatch them, so a demo
 // sees them in its next frame exactly as it would on screen.
 class CHeadlessHost : public CDemoHost {
@@ -38,7 +39,8 @@ public:
         virtual void FrameDrawn(CHeadlessHost& host) = 0;
     };
 
-    explicit CHeadlessHost(CRenderer* renderer);
+    // meshes must stay while the host lives.
+    CHeadlessHost(CRenderer* renderer, const CDemoMeshes& meshes);
 
     // --- scripting ---
     // The run stops (as if "Stop" were pressed) after this many PumpFrame calls.
@@ -103,10 +105,10 @@ public:
     void SetGreetingText(const char* text) override { m_greeting = text; }
     void EnableStopButton(bool enable) override { m_stopEnabled = enable; }
     void EnableTestGlButton(bool enable) override { m_testGlEnabled = enable; }
-    const CMesh& GetCubeMesh() const override { return m_cube; }
-    const CMesh& GetBallMesh() const override { return m_ball; }
-    const CMesh& GetRoomMesh() const override { return m_room; }
-    const CMesh& GetPyramidMesh() const override { return m_pyramid; }
+    const CMesh& GetCubeMesh() const override { return *m_meshes.cube; }
+    const CMesh& GetBallMesh() const override { return *m_meshes.ball; }
+    const CMesh& GetRoomMesh() const override { return *m_meshes.room; }
+    const CMesh& GetPyramidMesh() const override { return *m_meshes.pyramid; }
 
 private:
     struct Event {
@@ -119,10 +121,7 @@ private:
     void ApplyRecordedEvents(int frame);
 
     CRenderer* m_renderer;
-    CMesh m_cube;
-    CMesh m_ball;
-    CMesh m_room;
-    CMesh m_pyramid;
+    CDemoMeshes m_meshes;
     std::vector<Event> m_events;
     Listener* m_listener = nullptr;
     const CInputRecording* m_recording = nullptr;

@@ -12,6 +12,7 @@
 #include "ReferenceImage.h"
 #include "decal/DecalsDemo.h"
 #include "demo/DemoLoop.h"
+#include "TestDemoMeshes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
@@ -39,7 +40,7 @@ struct Snapshot {
 class DecalsDemoTest : public testing::Test {
 protected:
     CGlTestContext context{kWidth, kHeight};
-    CHeadlessHost host{&context.Active()};
+    CHeadlessHost host{&context.Active(), TestDemoMeshes()};
     CDecalsDemo demo;
 
     DecalsDemoTest() { host.SetFrameTime(kFrameMs); }

@@ -14,6 +14,7 @@
 #include "demo/KeyHelpOverlay.h"
 #include "demo/OverlayFont.h"
 #include "demo/TechniqueOverlay.h"
+#include "TestDemoMeshes.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ struct CRun {
 CRun RunDemo(int index, bool inLoop, const std::vector<std::pair<int, int>>& presses = {})
 {
     CGlTestContext gl(kWidth, kHeight);
-    CHeadlessHost host(&gl.Renderer());
+    CHeadlessHost host(&gl.Renderer(), TestDemoMeshes());
     for (const auto& press : presses) {
         const int key = press.second;
         host.At(press.first, [key](CHeadlessHost& h) { h.SetKey(key, true); });

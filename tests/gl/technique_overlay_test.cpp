@@ -23,6 +23,7 @@
 #include "physics/BallTraceLog.h"
 #include "physics/ClickScreenDemo.h"
 #include "physics/ContactFeature.h"
+#include "TestDemoMeshes.h"
 #include "texture/Texture.h"
 #include "physics/RollingBallDemo.h"
 #include "portal/PortalDemo.h"
@@ -97,7 +98,7 @@ CRunResult RunDemo(const CScript& script, bool withOverlay,
                    const std::function<void(const Demo&, const CRunResult&)>& inspect = {})
 {
     CGlTestContext gl(kWidth, kHeight);
-    CHeadlessHost host(&gl.Active());
+    CHeadlessHost host(&gl.Active(), TestDemoMeshes());
     if (script.setUp)
         script.setUp(host);
     for (int pump : script.presses) {

@@ -11,6 +11,7 @@
 #include "math/ObjectFrame.h"
 #include "app/TestGlDemo.h"
 #include "demo/DemoLoop.h"
+#include "TestDemoMeshes.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(TestGlDemoTest, GreetsDisablesItsButtonWhileRunningAndEnablesItAfterwards
 TEST(TestGlDemoClickTest, ClickBeforeAnyProjectionKeepsTheCubeInFront)
 {
     CGlTestContext gl(kWidth, kHeight);
-    CHeadlessHost host(&gl.Active());
+    CHeadlessHost host(&gl.Active(), TestDemoMeshes());
     host.ClickAt(10, 100);
     CTestGlDemo demo;
     host.StopAfterFrames(1);
@@ -186,7 +187,7 @@ TEST_F(TestGlDemoTest, RightAndLeftTurnTheOppositeWays)
     const CFrameRotation right = RotationOfFrame(m_demo.GetCamera());
 
     CTestGlDemo other;
-    CHeadlessHost host(&m_gl.Active());
+    CHeadlessHost host(&m_gl.Active(), TestDemoMeshes());
     host.SetManeuver(true);
     host.SetCursorDelta(-10, 0);
     host.StopAfterFrames(1);

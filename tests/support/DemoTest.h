@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
+#include "TestDemoMeshes.h"
 #include "demo/HeadlessHost.h"
 #include "demo/DemoLoop.h"
 
@@ -12,7 +13,7 @@ template <class Demo, int Width, int Height>
 class CDemoTest : public ::testing::Test {
 protected:
     CGlTestContext m_gl{Width, Height};
-    CHeadlessHost m_host{&m_gl.Active()};
+    CHeadlessHost m_host{&m_gl.Active(), TestDemoMeshes()};
     Demo m_demo;
 
     // Runs the demo (once more) until this many further frames have been pumped.

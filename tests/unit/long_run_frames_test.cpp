@@ -15,6 +15,7 @@
 #include "physics/RollingBallDemo.h"
 #include "portal/PortalDemo.h"
 #include "render/Renderer.h"
+#include "TestDemoMeshes.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class LongRunFramesTest : public ::testing::TestWithParam<LongRunCase> {};
 TEST_P(LongRunFramesTest, FramesStayOrthonormal)
 {
     CRenderer drawsNothing;
-    CMovingMouseHost host(&drawsNothing);
+    CMovingMouseHost host(&drawsNothing, TestDemoMeshes());
     host.SetFrameTime(16);
     for (const CObjectFrame& frame : GetParam().run(host))
         ExpectOrthonormal(frame, kOrthonormalTolerance);

@@ -10,6 +10,7 @@
 #include "demo/OverlayRecord.h"
 #include "demo/TechniqueOverlay.h"
 #include "render/Renderer.h"
+#include "TestDemoMeshes.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void Frame(CTechniqueOverlay& overlay, CHeadlessHost& host, uint32_t ms)
 
 TEST(TechniqueOverlay, EachPressOfF2TogglesItOnceAndAResetTurnsItOff)
 {
-    CHeadlessHost host(nullptr);
+    CHeadlessHost host(nullptr, TestDemoMeshes());
     const auto overlay = std::make_unique<CTechniqueOverlay>();
     overlay->Reset();
     EXPECT_FALSE(overlay->IsOn());
@@ -53,7 +54,7 @@ TEST(TechniqueOverlay, EachPressOfF2TogglesItOnceAndAResetTurnsItOff)
 
 TEST(TechniqueOverlay, FrameTimeIsTheMeanOfTheLastThirtyFrames)
 {
-    CHeadlessHost host(nullptr);
+    CHeadlessHost host(nullptr, TestDemoMeshes());
     const auto overlay = std::make_unique<CTechniqueOverlay>();
     overlay->Reset();
     Frame(*overlay, host, 10);
@@ -95,7 +96,7 @@ public:
 
 TEST(TechniqueOverlay, DrawSaysHowMuchDidNotFit)
 {
-    CHeadlessHost host(nullptr);
+    CHeadlessHost host(nullptr, TestDemoMeshes());
     CRenderer renderer;  // draws nothing
     const auto overlay = std::make_unique<CTechniqueOverlay>();
     overlay->Reset();
