@@ -147,7 +147,8 @@ bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error, 
             return fail(option.LongName() + " given twice");
         }
         given[index] = true;
-        if (option.read && !option.read(*this, option.paths ? Absolute(optarg, folder) : optarg, reason))
+        const std::string value = optarg ? optarg : "";
+        if (option.read && !option.read(*this, option.paths ? Absolute(value, folder) : value, reason))
             return fail(reason);
     }
 

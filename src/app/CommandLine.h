@@ -34,6 +34,7 @@ public:
     int warmup = -1;
     std::string replay;    // --replay: a recording to play, an absolute path; empty: none
     int every = 0;         // --every: write every Nth frame of a render; 0: only the last
+    bool overlay = false;  // --overlay: a render draws the technique overlay
     std::string plan;      // --compile-plan: the plan's absolute path
     BenchmarkFormat format = BenchmarkFormat::kText;
     ERendererKind renderer = ERendererKind::kFixed;   // --renderer

@@ -67,6 +67,12 @@ bool ReadEvery(CCommandLine& line, const std::string& text, std::string& reason)
     return ReadCount(text, CCommandLine::kMaxFrames, line.every);
 }
 
+bool ReadOverlay(CCommandLine& line, const std::string& /*text*/, std::string& /*reason*/)
+{
+    line.overlay = true;
+    return true;
+}
+
 bool ReadFormat(CCommandLine& line, const std::string& text, std::string& reason)
 {
     static const struct {
@@ -146,6 +152,9 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
                       "frames it recorded")
             .Value("FILE", ReadReplay)
             .Paths(),
+        O::Qualifying("overlay", Runs(Mode::kRender),
+                      "draw the technique overlay (F2 in the dialog) over every frame, into the PNG too")
+            .Flag(ReadOverlay),
         O::Qualifying("every", Runs(Mode::kRender),
                       "write every Nth frame, numbered (FILE-000120.png), instead of the last only")
             .Value("N", ReadEvery),
@@ -206,6 +215,13 @@ CCommandLineOption CCommandLineOption::Value(const char* valueName, Reader reade
 {
     CCommandLineOption option = *this;
     option.value = valueName;
+    option.read = reader;
+    return option;
+}
+
+CCommandLineOption CCommandLineOption::Flag(Reader reader) const
+{
+    CCommandLineOption option = *this;
     option.read = reader;
     return option;
 }

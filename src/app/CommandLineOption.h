@@ -41,6 +41,8 @@ struct CCommandLineOption {
     static CCommandLineOption Qualifying(const char* name, unsigned goesWith, const char* help);
     CCommandLineOption Letter(char shortName) const;
     CCommandLineOption Value(const char* valueName, Reader reader) const;
+    // An option without a value that still sets a field: reader gets an empty text.
+    CCommandLineOption Flag(Reader reader) const;
     CCommandLineOption Operands(const char* names, int least, int most, Reader reader) const;
     CCommandLineOption Paths() const;
     CCommandLineOption Alone() const;

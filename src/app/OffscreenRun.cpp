@@ -20,6 +20,7 @@
 #include "demo/DemoLoop.h"
 #include "demo/HeadlessHost.h"
 #include "demo/InputRecording.h"
+#include "demo/TechniqueOverlay.h"
 
 namespace {
 
@@ -107,15 +108,19 @@ std::string NumberedName(const std::string& output, int frame)
     return output.substr(0, output.size() - 4) + number + output.substr(output.size() - 4);
 }
 
-// Writes every Nth frame of a render as it is pumped.
+// A render's frames as they are pumped: the technique overlay switched on from the first
+// (--overlay), and every Nth frame written (--every).
 class CFrameWriter : public CHeadlessHost::Listener {
 public:
-    CFrameWriter(const CCommandLine& line, CHeadlessContext& context) : m_line(line), m_context(context) {}
-    void LoopStarted(CHeadlessHost&) override {}
+    CFrameWriter(const CCommandLine& line, CHeadlessContext& context, CTechniqueOverlay& overlay)
+        : m_line(line), m_context(context), m_overlay(overlay)
+    {
+    }
+    void LoopStarted(CHeadlessHost&) override { m_overlay.SetOn(m_line.overlay); }
     void FrameDrawn(CHeadlessHost& host) override
     {
         const int frame = host.GetFramesPumped() + 1;
-        if (m_failed || frame % m_line.every != 0)
+        if (m_failed || m_line.every == 0 || frame % m_line.every != 0)
             return;
         std::string error;
         if (!CPngWriter::WriteFrame(NumberedName(m_line.output, frame), m_context.Width(), m_context.Height(),
@@ -127,6 +132,7 @@ public:
 private:
     const CCommandLine& m_line;
     CHeadlessContext& m_context;
+    CTechniqueOverlay& m_overlay;
     bool m_failed = false;
 };
 
@@ -175,13 +181,14 @@ int COffscreenRun::Render(const CCommandLine& line)
         ReportNoContext();
         return 1;
     }
-    CFrameWriter writer(line, run.context);
-    CRenderProgress progress(replay ? recording.frames : line.frames, stderr, isatty(fileno(stderr)) == 1,
-                             line.every > 0 ? &writer : nullptr);
+    // On the heap: the overlay's text pixel buffer is large for the stack.
+    const std::unique_ptr<CTechniqueOverlay> overlay = std::make_unique<CTechniqueOverlay>();
+    CFrameWriter writer(line, run.context, *overlay);
+    CRenderProgress progress(replay ? recording.frames : line.frames, stderr, isatty(fileno(stderr)) == 1, &writer);
     run.host.SetListener(&progress);
     if (!replay)
         run.host.StopAfterFrames(line.frames);
-    RunDemoLoop(run.host, *run.demo);
+    RunDemoLoop(run.host, *run.demo, *overlay);
     run.host.SetListener(nullptr);
     progress.Finish();
     if (writer.Failed() || (replay && !CheckReplayState(line, recording, *run.demo)))

@@ -163,6 +163,8 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--render", "decals", "--every", "0", "--output", "a.png"}, "--every needs a whole number from 1 to 100000: 0"},
         {{"--render", "decals", "--every", "5", "--output", "-"}, "--every needs a file name for --output, not -"},
         {{"--benchmark", "--every", "5"}, "--every goes with --render"},
+        {{"--benchmark", "--overlay"}, "--overlay goes with --render"},
+        {{"--render", "decals", "--overlay=1", "--output", "a.png"}, "--overlay takes no value"},
         {{"--benchmark", "--replay", "a.txt", "--frames", "5"},
          "--frames cannot go with --replay: a replay draws the frames it recorded"},
         {{"--demo", "decals", "--replay", "a.txt"}, "--replay goes with --render or --benchmark"},
@@ -208,7 +210,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(help.rfind("Usage:\n"
                          "  orvane [--demo NAME] [--map N] [--renderer fixed|shader]\n"
                          "  orvane --render NAME [--map N] [--frames N] [--size WxH] [--replay FILE]\n"
-                         "         [--every N] --output FILE [--renderer fixed|shader]\n"
+                         "         [--overlay] [--every N] --output FILE [--renderer fixed|shader]\n"
                          "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH] [--warmup N]\n"
                          "         [--format FORMAT] [--replay FILE] [--renderer fixed|shader]\n"
                          "  orvane --compile-plan PLAN --output FILE\n"

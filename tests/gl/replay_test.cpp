@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "PngImage.h"
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
 
@@ -119,6 +120,34 @@ TEST(Replay, BenchmarkMeasuresTheRecordedFrames)
     EXPECT_NE(run.out.find("view 160x120, "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(", 9 warm-up frames,"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nportal-map 2       80 "), std::string::npos) << run.out;
+}
+
+// Pixels of the overlay's text colour (yellow) in a PNG of the folder.
+int CountTextPixels(const CScratchFolder& folder, const std::string& name)
+{
+    CPngImage image;
+    if (!image.Read(folder / name))
+        return -1;
+    int count = 0;
+    for (size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        count += image.rgb[i] == 255 && image.rgb[i + 1] == 255 && image.rgb[i + 2] == 0;
+    return count;
+}
+
+TEST(Replay, RenderDrawsTheTechniqueOverlayIntoThePngWhenAsked)
+{
+    CScratchFolder folder;
+    Write(folder / "walk.txt", kWalk);
+    for (const char* name : {"plain.png", "overlay.png"}) {
+        std::vector<std::string> arguments = {"--render", "portal-map", "--replay", "walk.txt", "--output", name};
+        if (std::string(name) == "overlay.png")
+            arguments.push_back("--overlay");
+        const CProgramRun run = Orvane(folder, arguments);
+        ASSERT_EQ(run.exitStatus, 0) << run.err;
+    }
+    EXPECT_EQ(CountTextPixels(folder, "plain.png"), 0);
+    // Eight lines of text and more: the frame line and the traversal's counters.
+    EXPECT_GT(CountTextPixels(folder, "overlay.png"), 400);
 }
 
 }  // namespace
