@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,18 +38,23 @@ constexpr float kClearance = 0.3f;
 // centred on its line to neither side.
 const CVector kOffGrid(0.0193f, 0.0131f, 0.0217f);
 
-// The middle of a sector's first floor polygon, raised half way to its ceiling and moved
-// off the grid, when it lies clear of every plane of the sector.
+// The middle of a sector's first floor polygon (a floor may be several), raised half way
+// to its ceiling and moved off the grid, when it lies clear of every plane of the sector.
 bool EyeInSector(const CPortalMap& map, int s, CVector& eye)
 {
     const CSector& sector = *map.GetSector(s);
     const CPolygon& floor = sector.polygons[0];
-    const CPolygon& ceiling = sector.polygons[1];
     CVector sum(0, 0, 0);
     for (int k = 0; k < floor.cornerCount; ++k)
         sum = sum.Add(map.vertices[floor.vertexIndices[k]].position);
     eye = sum.Scale(1.0f / float(floor.cornerCount));
-    eye.y = 0.5f * (map.vertices[floor.vertexIndices[0]].position.y + map.vertices[ceiling.vertexIndices[0]].position.y);
+    float low = eye.y, high = eye.y;
+    for (int i = 0; i < sector.polygonCount; ++i)
+        for (int k = 0; k < sector.polygons[i].cornerCount; ++k) {
+            low = std::min(low, map.vertices[sector.polygons[i].vertexIndices[k]].position.y);
+            high = std::max(high, map.vertices[sector.polygons[i].vertexIndices[k]].position.y);
+        }
+    eye.y = 0.5f * (low + high);
     eye = eye.Add(kOffGrid);
     for (int i = 0; i < sector.polygonCount; ++i) {
         const CPolygon& polygon = sector.polygons[i];
@@ -156,6 +163,29 @@ TEST_P(PlanCoverageTest, NoPixelIsLeftUndrawnFromInsideAnyRoom)
         }
     }
     RecordProperty("views", views);
+}
+
+// The shipped gallery, its hall between two mirrors among the rooms: from inside every
+// room, looking round, every pixel is drawn (through the mirrors too).
+TEST_F(PlanCoverageTest, NoPixelIsLeftUndrawnInTheGallery)
+{
+    ASSERT_TRUE(m_gl.HasContext());
+    std::ifstream in(std::string(ORVANE_MAPS_DIR) + "/map4.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CPortalMap map;
+    std::vector<int> sectorRooms;
+    size_t roomCount = 0;
+    Build(text, map, sectorRooms, roomCount);
+    std::vector<bool> seen(roomCount, false);
+    for (int s = 0; s < map.sectorCount; ++s) {
+        CVector eye;
+        if (!EyeInSector(map, s, eye))
+            continue;
+        seen[size_t(sectorRooms[size_t(s)])] = true;
+        for (int yaw = 10; yaw < 360; yaw += 45)
+            EXPECT_EQ(Undrawn(map, YawPitchCamera(eye, float(yaw), 5.0f)), 0) << "sector " << s << " yaw " << yaw;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), long(roomCount));
 }
 
 INSTANTIATE_TEST_SUITE_P(Plan, PlanCoverageTest, ::testing::ValuesIn(kSeeds));
