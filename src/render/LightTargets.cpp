@@ -1,5 +1,9 @@
 #include "render/LightTargets.h"
 
+#include <algorithm>
+
+#include "texture/TexelSize.h"
+
 #include <cstddef>
 
 namespace {
@@ -150,4 +154,25 @@ const CLightTile* CLightTargets::Place(const CTexture* stored, int tileWidth, in
     shelfHeight = tileHeight > rowHeight ? tileHeight : rowHeight;
     cursorX = x + tileWidth + kGap;
     return &tile;
+}
+
+void CLightTargets::GrownSize(int width, int height, int needWidth, int needHeight, int& newWidth, int& newHeight)
+{
+    // A lightmap has at most kMaxTexelDimension texels a side.
+    constexpr long long kMaxKeptTexels = 2LL * kMaxTexelDimension * kMaxTexelDimension;
+    auto powerOfTwoAtLeast = [](int size) {
+        int power = 1;
+        while (power < size && power < kMaxTexelDimension)
+            power *= 2;
+        return power;
+    };
+    newWidth = powerOfTwoAtLeast(needWidth);
+    newHeight = powerOfTwoAtLeast(needHeight);
+    if (static_cast<long long>(std::max(newWidth, width)) * std::max(newHeight, height) <= kMaxKeptTexels) {
+        newWidth = std::max(newWidth, width);
+        newHeight = std::max(newHeight, height);
+    } else {
+        newWidth = std::max(newWidth, kInitialSize);
+        newHeight = std::max(newHeight, kInitialSize);
+    }
 }

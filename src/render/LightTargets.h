@@ -53,6 +53,15 @@ public:
 
     CLightTargets();
 
+    // Room for the lit lightmaps of a frame's polygons side by side: the render target's
+    // first size on each side.
+    static constexpr int kInitialSize = 2048;
+    // The size the render target takes to hold a lightmap of needWidth x needHeight texels
+    // when it has width x height: a power of two on each side that holds the lightmap,
+    // keeping the sides it had as long as that stays within 2 x 4096 x 4096 texels, sized
+    // for the lightmap alone (and at least kInitialSize a side) beyond.
+    static void GrownSize(int width, int height, int needWidth, int needHeight, int& newWidth, int& newHeight);
+
     // The render target's size in texels; drops every tile.
     void SetSize(int width, int height);
     int Width() const { return width; }

@@ -1,33 +1,14 @@
 #include "render/OpenGLRenderer.h"
 
-#include <algorithm>
-
 #include "render/RendererCodes.h"
 #include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
-namespace {
-
-// Room for the lit lightmaps of a frame's polygons side by side; the target grows when a
-// larger lightmap is lit, to a power of two on each side that holds it.
-constexpr int kInitialTargetSize = 2048;
-// Largest target in texels that keeps both the sides it had and the ones a new lightmap
-// needs; beyond it the target is sized for the new lightmap alone (a lightmap has at most
-// 4096 x 4096 texels, and the target keeps kInitialTargetSize on a shorter side).
-constexpr long long kMaxKeptTargetTexels = 2LL * 4096 * 4096;
-
-int PowerOfTwoAtLeast(int size)
+void COpenGLRenderer::CreateFramebuffer()
 {
-    int power = 1;
-    while (power < size && power < kMaxTexelDimension)
-        power *= 2;
-    return power;
+    CreateFramebuffer(CLightTargets::kInitialSize, CLightTargets::kInitialSize);
 }
-
-}  // namespace
-
-void COpenGLRenderer::CreateFramebuffer() { CreateFramebuffer(kInitialTargetSize, kInitialTargetSize); }
 
 void COpenGLRenderer::CreateFramebuffer(int width, int height)
 {
@@ -77,16 +58,9 @@ void COpenGLRenderer::ResizeLightTarget(int width, int height)
         return;
     const int previousWidth = target.width;
     const int previousHeight = target.height;
-    int newWidth = PowerOfTwoAtLeast(width);
-    int newHeight = PowerOfTwoAtLeast(height);
-    if (static_cast<long long>(std::max(newWidth, previousWidth)) * std::max(newHeight, previousHeight) <=
-        kMaxKeptTargetTexels) {
-        newWidth = std::max(newWidth, previousWidth);
-        newHeight = std::max(newHeight, previousHeight);
-    } else {
-        newWidth = std::max(newWidth, kInitialTargetSize);
-        newHeight = std::max(newHeight, kInitialTargetSize);
-    }
+    int newWidth = 0;
+    int newHeight = 0;
+    CLightTargets::GrownSize(previousWidth, previousHeight, width, height, newWidth, newHeight);
     ReleaseFramebuffer();
     target.ReleaseApiTexture(kApiOpenGL);
     CreateFramebuffer(newWidth, newHeight);

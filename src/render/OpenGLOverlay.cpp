@@ -1,7 +1,5 @@
 #include "render/OpenGLRenderer.h"
 
-#include <algorithm>
-
 namespace {
 
 // Plain, opaque, one-pixel lines and points over whatever is in the colour buffer. The
@@ -25,15 +23,6 @@ void BeginOverlayState()
 void EndOverlayState() { glPopAttrib(); }
 
 constexpr int kMaxUnit = CGlStateCache::kUnits - 1;
-
-// The smallest power of two at least n (n at most 2^30).
-int PowerOfTwoAtLeast(int n)
-{
-    int power = 1;
-    while (power < n)
-        power <<= 1;
-    return power;
-}
 
 // The mask's box moved right and down by offset pixels, textured from the overlay
 // texture's top-left corner (s and t reach sEnd and tEnd at the box's far edges). A
@@ -84,9 +73,7 @@ bool COpenGLRenderer::PrepareOverlayTexture()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize <= 0 || width <= 0 || height <= 0)
         return false;
-    // A shadow column and row beyond the view's left and top edges.
-    overlayTextureWidth = std::min(PowerOfTwoAtLeast(width + 1), static_cast<int>(maxSize));
-    overlayTextureHeight = std::min(PowerOfTwoAtLeast(height + 1), static_cast<int>(maxSize));
+    COverlayMask::TextureSize(width, height, maxSize, overlayTextureWidth, overlayTextureHeight);
     glGenTextures(1, &overlayTexture);
     glBindTexture(GL_TEXTURE_2D, overlayTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

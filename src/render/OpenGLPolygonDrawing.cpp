@@ -3,6 +3,7 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Mesh.h"
+#include "render/PolygonColours.h"
 #include "render/RendererCodes.h"
 #include "render/TextureCombine.h"
 #include "texture/Texture.h"
@@ -10,7 +11,9 @@
 
 namespace {
 
-constexpr int kOpaque = 255;
+using PolygonColours::FinalAlpha;
+using PolygonColours::IsWhite;
+using PolygonColours::kOpaque;
 
 // Unit 0 of a texture with a lightmap: the texture lit by the vertex colour.
 constexpr CTextureCombine kTextureCombine = {
@@ -41,15 +44,6 @@ GLenum PrimitiveFor(int cornerCount)
         return GL_POLYGON;
     }
 }
-
-// The polygon's alpha scaled by the low byte of the call's alpha argument.
-int FinalAlpha(const CPolygon& polygon, int alpha)
-{
-    const int alphaByte = alpha & 0xFF;
-    return alphaByte == kOpaque ? polygon.alpha : polygon.alpha * alphaByte / 255;
-}
-
-bool IsWhite(const CColor& colour) { return colour.r == 255 && colour.g == 255 && colour.b == 255; }
 
 void SendColour(const CColor& colour, int alpha)
 {

@@ -52,3 +52,15 @@ bool COverlayMask::Build(const int16_t* xy, int count, int viewWidth, int viewHe
     }
     return true;
 }
+
+void COverlayMask::TextureSize(int viewWidth, int viewHeight, int maxSize, int& width, int& height)
+{
+    auto powerOfTwoAtLeast = [maxSize](int n) {
+        int power = 1;
+        while (power < n && power < maxSize)
+            power <<= 1;
+        return std::min(power, maxSize);
+    };
+    width = powerOfTwoAtLeast(viewWidth + 1);
+    height = powerOfTwoAtLeast(viewHeight + 1);
+}

@@ -10,6 +10,11 @@
 // building the same overlay every frame allocates nothing.
 class COverlayMask {
 public:
+    // The texture a mask of a viewWidth x viewHeight view is drawn from: powers of two
+    // holding the view and the shadow column and row beyond its left and top edges, at most
+    // maxSize a side.
+    static void TextureSize(int viewWidth, int viewHeight, int maxSize, int& width, int& height);
+
     // Rebuilds the mask from count (x, y) pairs, x from the left and y from the top of a
     // viewWidth x viewHeight view, with the box at most maxWidth x maxHeight from its
     // top-left pixel (pixels beyond are left out). False when no pixel is kept.

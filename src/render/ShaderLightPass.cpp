@@ -1,7 +1,5 @@
 #include "render/ShaderRenderer.h"
 
-#include <algorithm>
-
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
@@ -13,21 +11,10 @@
 
 namespace {
 
-constexpr int kLastLevel = 9;
 // View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
 constexpr double kTargetFieldOfView = 90.0;
 constexpr double kTargetNear = 0.1;
 constexpr double kTargetFar = 1000.0;
-constexpr int kInitialTargetSize = 2048;
-constexpr long long kMaxKeptTargetTexels = 2LL * 4096 * 4096;
-
-int PowerOfTwoAtLeast(int size)
-{
-    int power = 1;
-    while (power < size && power < kMaxTexelDimension)
-        power *= 2;
-    return power;
-}
 
 }  // namespace
 
@@ -138,27 +125,7 @@ void CShaderRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
 {
     ++lightPasses;
     SetViewport(tile.x, tile.y, tile.width, tile.height);
-    LoadIdentity();
-    Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-    Translate(0.0f, 0.0f, 1.0f);
-    // The stored lightmap fills the tile.
-    DrawQuad(CColor(255, 255, 255), 255, &stored);
-    // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
-    Translate(1.0f, -1.0f, 0.0f);
-    Scale(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
-    SetBlendMode(kBlendScreen);
-    const CLightSpot* spots = lightTargets.Spots(tile);
-    for (int i = 0; i < tile.spotCount; ++i) {
-        const CLightSpot& spot = spots[i];
-        PushMatrix();
-        Translate(spot.u * stored.widthF / stored.heightF, spot.v, 0.0f);
-        Scale(spot.size, spot.size, 1.0f);
-        CTexture* second = spot.level < kLastLevel ? g_textureTable.GetLightmapLevel(spot.level + 1) : nullptr;
-        DrawBlendedQuad(spot.colour, spot.fraction, g_textureTable.GetLightmapLevel(spot.level), second,
-                        kQuadShape);
-        PopMatrix();
-    }
-    SetBlendMode(kBlendAlpha);
+    DrawLitLightmap(*this, stored, lightTargets.Spots(tile), tile.spotCount);
 }
 
 void CShaderRenderer::EndLightTiles(TargetSession& session)
@@ -224,16 +191,9 @@ void CShaderRenderer::ResizeLightTarget(int targetWidth, int targetHeight)
         return;
     const int previousWidth = target.width;
     const int previousHeight = target.height;
-    int newWidth = PowerOfTwoAtLeast(targetWidth);
-    int newHeight = PowerOfTwoAtLeast(targetHeight);
-    if (static_cast<long long>(std::max(newWidth, previousWidth)) * std::max(newHeight, previousHeight) <=
-        kMaxKeptTargetTexels) {
-        newWidth = std::max(newWidth, previousWidth);
-        newHeight = std::max(newHeight, previousHeight);
-    } else {
-        newWidth = std::max(newWidth, kInitialTargetSize);
-        newHeight = std::max(newHeight, kInitialTargetSize);
-    }
+    int newWidth = 0;
+    int newHeight = 0;
+    CLightTargets::GrownSize(previousWidth, previousHeight, targetWidth, targetHeight, newWidth, newHeight);
     // The target's old size is needed again below when the new one cannot be made.
     ReleaseFramebuffer();
     target.ReleaseApiTexture(kApiOpenGL);

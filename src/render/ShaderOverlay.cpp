@@ -1,19 +1,8 @@
 #include "render/ShaderRenderer.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr float kKeepEverything[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-// The smallest power of two at least n (n at most 2^30).
-int PowerOfTwoAtLeast(int n)
-{
-    int power = 1;
-    while (power < n)
-        power <<= 1;
-    return power;
-}
 
 }  // namespace
 
@@ -70,9 +59,7 @@ bool CShaderRenderer::PrepareOverlayTexture()
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     if (maxSize <= 0 || width <= 0 || height <= 0)
         return false;
-    // A shadow column and row beyond the view's left and top edges.
-    overlayTextureWidth = std::min(PowerOfTwoAtLeast(width + 1), static_cast<int>(maxSize));
-    overlayTextureHeight = std::min(PowerOfTwoAtLeast(height + 1), static_cast<int>(maxSize));
+    COverlayMask::TextureSize(width, height, maxSize, overlayTextureWidth, overlayTextureHeight);
     glGenTextures(1, &overlayTexture);
     glState.SelectUnit(0);
     glBindTexture(GL_TEXTURE_2D, overlayTexture);

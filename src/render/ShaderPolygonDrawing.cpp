@@ -3,22 +3,16 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Mesh.h"
+#include "render/PolygonColours.h"
 #include "render/RendererCodes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
-constexpr int kOpaque = 255;
-
-// The polygon's alpha scaled by the low byte of the call's alpha argument.
-int FinalAlpha(const CPolygon& polygon, int alpha)
-{
-    const int alphaByte = alpha & 0xFF;
-    return alphaByte == kOpaque ? polygon.alpha : polygon.alpha * alphaByte / 255;
-}
-
-bool IsWhite(const CColor& colour) { return colour.r == 255 && colour.g == 255 && colour.b == 255; }
+using PolygonColours::FinalAlpha;
+using PolygonColours::IsWhite;
+using PolygonColours::kOpaque;
 
 // GL_POLYGON, GL_LINES and GL_POINTS of the fixed-function renderer: triangles of a fan
 // from the first corner, a line, a point.

@@ -17,7 +17,6 @@ namespace {
 constexpr float kHalfAngleRadiansPerDegree = 0.008726646f;
 constexpr float kDefaultNear = 0.1f;
 constexpr float kDefaultFar = 1000.0f;
-constexpr int kInitialTargetSize = 2048;
 constexpr float kKeepEverything[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 
 void ActiveTexture(GLenum unit) { glActiveTexture(unit); }
@@ -99,7 +98,7 @@ void CShaderRenderer::Initialize(CGlSurface* window)
     for (int i = 0; i < 4; ++i)
         clipPlane[i] = kKeepEverything[i];
     ++clipSerial;
-    CreateFramebuffer(kInitialTargetSize, kInitialTargetSize);
+    CreateFramebuffer(CLightTargets::kInitialSize, CLightTargets::kInitialSize);
 }
 
 void CShaderRenderer::SetFieldOfView(float fov) { SetPerspective(fov, kDefaultNear, kDefaultFar); }
