@@ -17,12 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "FastestRuns.h"
 #include "FrameFloor.h"
 #include "GlTestContext.h"
 #include "MallocCounter.h"
@@ -312,45 +312,29 @@ BENCHMARK(BM_GridFloor)->Name("GridFloor")->Apply(GridsWithLightsOffAndOn);
 // Keeps the fastest run of each benchmark for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    struct Row {
-        double seconds = 0.0;
-        double binds = 0.0;
-        double allocations = 0.0;
-    };
+    using Row = CFastestRuns::Row;
+    // Row::counters in this order.
+    enum Counter { kBinds, kAllocations };
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            auto found = m_rows.find(name);
-            if (found != m_rows.end() && found->second.seconds <= seconds)
-                continue;
-            if (found == m_rows.end())
-                m_order.push_back(name);
-            Row& row = m_rows[name];
-            row.seconds = seconds;
-            row.binds = run.counters.at("fbo_binds_per_frame").value;
-            row.allocations = run.counters.at("allocs_per_frame").value;
-        }
+        m_runs.Add(runs);
     }
 
     void PrintTable() const
     {
-        const Row* empty = Find(kEmptyFrame);
-        const Row* quad = Find(kQuadFrame);
+        const Row* empty = m_runs.FindPrefix(kEmptyFrame);
+        const Row* quad = m_runs.FindPrefix(kQuadFrame);
         if (!empty || !quad)
             return;
         std::printf("\n%-34s %10s %9s %9s %11s %12s %13s\n", "frame", "ms", "/ empty", "/ quad", "fbo binds",
                     "allocations", "/ off or floor");
-        for (const std::string& name : m_order) {
-            const Row& row = m_rows.at(name);
+        for (const std::string& name : m_runs.Names()) {
+            const Row& row = *m_runs.Get(name);
             std::printf("%-34s %10.3f %9.2f %9.2f %11.1f %12.1f", name.c_str(), row.seconds * 1000.0,
-                        row.seconds / empty->seconds, row.seconds / quad->seconds, row.binds,
-                        row.allocations);
+                        row.seconds / empty->seconds, row.seconds / quad->seconds, row.counters[kBinds],
+                        row.counters[kAllocations]);
             // An overlay-on row beside the same frame with the overlay off; a grid frame
             // beside its floor and, with lights, beside the same frame without.
             const Row* off = Counterpart(name, "overlay:1", "overlay:0");
@@ -375,21 +359,10 @@ private:
             return nullptr;
         std::string counterpart = name;
         counterpart.replace(at, part.size(), other);
-        const auto found = m_rows.find(counterpart);
-        return found != m_rows.end() ? &found->second : nullptr;
+        return m_runs.Get(counterpart);
     }
 
-    // The row of the benchmark named prefix (with its arguments after it), or null.
-    const Row* Find(const std::string& prefix) const
-    {
-        for (const auto& entry : m_rows)
-            if (entry.first.compare(0, prefix.size(), prefix) == 0)
-                return &entry.second;
-        return nullptr;
-    }
-
-    std::map<std::string, Row> m_rows;
-    std::vector<std::string> m_order;
+    CFastestRuns m_runs{{"fbo_binds_per_frame", "allocs_per_frame"}};
 };
 
 }  // namespace

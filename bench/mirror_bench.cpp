@@ -11,10 +11,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "FastestRuns.h"
 #include "GlTestContext.h"
 #include "MirrorRooms.h"
 #include "ScratchFolder.h"
@@ -104,47 +104,25 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred)
-                continue;
-            const std::string name = run.run_name.str();
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            auto found = m_rows.find(name);
-            if (found != m_rows.end() && found->second.seconds <= seconds)
-                continue;
-            if (found == m_rows.end())
-                m_order.push_back(name);
-            Row& row = m_rows[name];
-            row.seconds = seconds;
-            row.passes = run.counters.at("mirror_passes").value;
-            row.leftOut = run.counters.at("passes_left_out").value;
-            row.withoutPixels = run.counters.at("windows_without_pixels").value;
-        }
+        m_runs.Add(runs);
     }
 
     void PrintTable() const
     {
-        const auto floor = m_rows.find("MirrorRoom/room:0/budget:1/real_time");
-        if (floor == m_rows.end())
+        const CFastestRuns::Row* floor = m_runs.Get("MirrorRoom/room:0/budget:1/real_time");
+        if (floor == nullptr)
             return;
         std::printf("\n%-40s %10s %12s %10s %16s %14s\n", "frame", "ms", "passes", "left out", "without pixels",
                     "/ no mirrors");
-        for (const std::string& name : m_order) {
-            const Row& row = m_rows.at(name);
-            std::printf("%-40s %10.3f %12.1f %10.1f %16.1f %14.2f\n", name.c_str(), row.seconds * 1000.0, row.passes,
-                        row.leftOut, row.withoutPixels, row.seconds / floor->second.seconds);
+        for (const std::string& name : m_runs.Names()) {
+            const CFastestRuns::Row& row = *m_runs.Get(name);
+            std::printf("%-40s %10.3f %12.1f %10.1f %16.1f %14.2f\n", name.c_str(), row.seconds * 1000.0,
+                        row.counters[0], row.counters[1], row.counters[2], row.seconds / floor->seconds);
         }
     }
 
 private:
-    struct Row {
-        double seconds = 0.0;
-        double passes = 0.0;
-        double leftOut = 0.0;
-        double withoutPixels = 0.0;
-    };
-    std::map<std::string, Row> m_rows;
-    std::vector<std::string> m_order;
+    CFastestRuns m_runs{{"mirror_passes", "passes_left_out", "windows_without_pixels"}};
 };
 
 } // namespace
