@@ -10,6 +10,7 @@ bool CDemoApp::InitInstance()
     OpenDisplayEndingOnLoss();
     CDemoDlg dialog;
     dialog.SetStartup(m_startCommand, m_startMap, m_renderer);
+    dialog.SetCaptureFolder(m_captureFolder);
     dialog.DoModal();
     return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "render/RendererKind.h"
 
 // The application object: shows the main dialog modally; the program ends when it
@@ -12,6 +14,9 @@ public:
     void SetStartMap(int mapIndex) { m_startMap = mapIndex; }
     // The renderer the dialog's view draws with.
     void SetRenderer(ERendererKind kind) { m_renderer = kind; }
+    // Where F12 writes views when XDG_PICTURES_DIR names no folder: the folder the
+    // program was started in.
+    void SetCaptureFolder(const std::string& folder) { m_captureFolder = folder; }
 
     // Runs the main dialog to its end; false, so the application does not go on to a
     // message loop of its own.
@@ -21,4 +26,5 @@ private:
     int m_startCommand = 0;
     int m_startMap = -1;
     ERendererKind m_renderer = ERendererKind::kFixed;
+    std::string m_captureFolder;
 };

@@ -3,6 +3,8 @@
 #include "render/RendererKind.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "app/InputRecorder.h"
 #include "demo/DemoHost.h"
@@ -36,6 +38,7 @@ public:
         m_nStartMap = mapIndex;
         m_renderer = renderer;
     }
+    void SetCaptureFolder(const std::string& folder) { m_captureFolder = folder; }
 
     // CDemoHost on the dialog's members and controls.
     bool IsStopped() const override { return m_bStopped; }
@@ -110,6 +113,9 @@ private:
     void ToggleRecording();
     void StartRecording(const char* demo);
     void FinishRecording(const CDemo& demo);
+    // F12: the frame the view kept (CGlView::CaptureNextFrame), if any, as a PNG in
+    // XDG_PICTURES_DIR (or the capture folder); the Debug line says where.
+    void SaveCapture(CGlView& view);
     // What the demo sees of the input at the end of this pumping, for the recorder.
     CInputRecorder::Frame RecordedFrame();
     // Says once, on standard error and in a message box, that the demos cannot run.
@@ -163,4 +169,8 @@ private:
     bool m_bRecordKeyLatch = false;
     bool m_bClickedThisPump = false;
     CPoint m_ptClickPixel;
+    // Captures (F12): where they go without XDG_PICTURES_DIR, and the key's latch.
+    std::string m_captureFolder;
+    bool m_bCaptureKeyLatch = false;
+    std::vector<uint8_t> m_capturePixels;
 };

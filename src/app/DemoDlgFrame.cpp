@@ -1,9 +1,18 @@
 #include "app/DemoDlg.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/PngWriter.h"
 
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/GlView.h"
 #include "platform/Keyboard.h"
 #include "platform/MessagePump.h"
 #include "platform/StateTrace.h"
@@ -58,10 +67,46 @@ void CDemoDlg::PumpFrame()
         m_bRecordKeyLatch = false;
     }
 
+    // F12 keeps the next frame shown; it is written at the pumping after it.
+    CGlView* view = GetView();
+    if (view)
+        SaveCapture(*view);
+    if (m_keys[CInputRecorder::kCaptureKey]) {
+        if (!m_bCaptureKeyLatch && view)
+            view->CaptureNextFrame();
+        m_bCaptureKeyLatch = true;
+    } else {
+        m_bCaptureKeyLatch = false;
+    }
+
     if (m_bTracePending) {
         m_bTracePending = false;
         WriteTrace();
     }
+}
+
+void CDemoDlg::SaveCapture(CGlView& view)
+{
+    if (!view.TakeCapture(m_capturePixels))
+        return;
+    const char* pictures = std::getenv("XDG_PICTURES_DIR");
+    struct stat status;
+    const bool usable = pictures && pictures[0] == '/' && stat(pictures, &status) == 0 && S_ISDIR(status.st_mode);
+    const std::string folder = usable ? std::string(pictures) : m_captureFolder;
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
+    // A second capture within the same second gets a number of its own.
+    std::string path;
+    for (int n = 1; path.empty() || (stat(path.c_str(), &status) == 0 && n < 1000); ++n)
+        path = folder + "/orvane-" + stamp + (n > 1 ? "-" + std::to_string(n) : std::string()) + ".png";
+    std::string error;
+    if (CPngWriter::WriteFrame(path, view.GetWidth(), view.GetHeight(), m_capturePixels.data(), error))
+        SetDebugText(("view saved to " + path).c_str());
+    else
+        SetDebugText(error.c_str());
 }
 
 CInputRecorder::Frame CDemoDlg::RecordedFrame()

@@ -63,6 +63,9 @@ int main(int argc, char** argv)
     case CCommandLine::Mode::kDialog:
         break;
     }
+    char started[4096];
+    if (getcwd(started, sizeof(started)))
+        theApp.SetCaptureFolder(started);
     CDataDirectory::Enter();
     if (line.demo >= 0)
         theApp.SetStartCommand(CDemoCatalog::Get(line.demo).buttonId);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kTwoLineHeight = 16;   // dialog units
-constexpr int kTraceKey = FL_F + 12;
+constexpr int kTraceKey = FL_F + 11;   // F12 belongs to the dialog's captures
 constexpr int kEscapeVirtualKey = 27;
 
 const char* KindName(CDialogItem::Kind kind)

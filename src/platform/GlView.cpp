@@ -56,8 +56,19 @@ void CGlView::DeleteContext()
 
 void CGlView::SwapBuffers()
 {
-    if (shown())
-        swap_buffers();
+    if (!shown())
+        return;
+    if (m_capturePending) {
+        m_capturePending = false;
+        m_capture.resize(static_cast<size_t>(w()) * static_cast<size_t>(h()) * 4);
+        GLint alignment = 4;
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w(), h(), GL_RGBA, GL_UNSIGNED_BYTE, m_capture.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        m_captured = glGetError() == GL_NO_ERROR;
+    }
+    swap_buffers();
 }
 
 void* CGlView::GetProcAddress(const char* name)
@@ -82,4 +93,13 @@ int CGlView::handle(int event)
     default:
         return Fl_Gl_Window::handle(event);
     }
+}
+
+bool CGlView::TakeCapture(std::vector<uint8_t>& rgba)
+{
+    if (!m_captured)
+        return false;
+    m_captured = false;
+    rgba.swap(m_capture);
+    return true;
 }

@@ -2,6 +2,9 @@
 
 #include <FL/Fl_Gl_Window.H>
 
+#include <cstdint>
+#include <vector>
+
 #include "render/GlSurface.h"
 
 // The on-screen OpenGL view: a child window of the dialog with a double-buffered RGBA
@@ -26,6 +29,11 @@ public:
     void DeleteContext() override;
     void SwapBuffers() override;
     void* GetProcAddress(const char* name) override;
+    // Keeps the next frame presented: its width * height RGBA pixels, bottom row first (as
+    // glReadPixels gives them), read just before it is shown.
+    void CaptureNextFrame() { m_capturePending = true; }
+    // True once the frame asked for is kept (then in rgba, and no longer pending).
+    bool TakeCapture(std::vector<uint8_t>& rgba);
 
 protected:
     void draw() override {}
@@ -34,4 +42,7 @@ protected:
 
 private:
     bool m_holdFrames = false;
+    bool m_capturePending = false;
+    bool m_captured = false;
+    std::vector<uint8_t> m_capture;
 };

@@ -165,7 +165,7 @@ bool COrvaneSession::TraceAtPointer(CTraceSnapshot& snapshot)
     // A request made before the dialog handles events is lost; ask again now and then.
     const auto deadline = std::chrono::steady_clock::now() + CDeadline::kDefault;
     while (std::chrono::steady_clock::now() < deadline && IsRunning()) {
-        if (!CXInput::Key("F12"))
+        if (!CXInput::Key("F11"))
             return false;
         std::vector<std::string> lines;
         bool inside = false;

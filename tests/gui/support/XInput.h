@@ -3,7 +3,7 @@
 #include <string>
 
 // Real input events through the X test extension (xdotool), so the program sees them
-// exactly as it sees a user's. Keys are X key names ("a", "Escape", "F12").
+// exactly as it sees a user's. Keys are X key names ("a", "Escape", "F11").
 class CXInput {
 public:
     static bool MoveTo(int x, int y);
