@@ -340,7 +340,7 @@ TEST(CommandLine, RenderReportsAnOutputItCannotWriteAndLeavesWhatIsThere)
         std::string reason;
     };
     const Case cases[] = {
-        {"/nonexistent/x.png", "No such file or directory"},
+        {folder / "missing/x.png", "No such file or directory"},
         {folder / "full.png", "not a regular file"},
         {folder / "folder.png", "not a regular file"},
     };

@@ -113,8 +113,8 @@ TEST(InputRecording, RefusesADamagedFileWithItsLine)
     EXPECT_TRUE(recording.Parse(kHeader + "0 time 20\r\n9 end\r\n", "walk.txt", error)) << error;
     EXPECT_FALSE(recording.Read("/dev/zero", error));
     EXPECT_EQ(error, "/dev/zero: not a regular file");
-    EXPECT_FALSE(recording.Read("/nonexistent/walk.txt", error));
-    EXPECT_EQ(error, "/nonexistent/walk.txt: No such file or directory");
+    EXPECT_FALSE(recording.Read("/proc/self/no-such-file/walk.txt", error));
+    EXPECT_EQ(error, "/proc/self/no-such-file/walk.txt: No such file or directory");
 }
 
 }  // namespace
