@@ -164,6 +164,9 @@ private:
     // blue bytes at those offsets, alpha from alphaOffset or opaque when it is negative,
     // colour zeroed when alphaOnly), with repeat wrapping and linear filtering.
     void UploadTexels(CTexture& texture, int red, int green, int blue, int alphaOffset, bool alphaOnly);
+    // Levels 1 on of the texture bound on unit 0 from its texels in uploadTexels (which
+    // it overwrites).
+    void UploadMipmaps(int width, int height);
     void ForgetUpload(const CTexture& texture);
     // Binds the batch's textures with the wrap they are sampled with.
     void BindBatchTextures(const Batch& batch);

@@ -85,8 +85,31 @@ void CShaderRenderer::UploadTexels(CTexture& texture, int red, int green, int bl
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  uploadTexels.data());
     if (texture.mipmaps)
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(texture.width, texture.height);
     ForgetUpload(texture);
+}
+
+void CShaderRenderer::UploadMipmaps(int width, int height)
+{
+    // A square power-of-two texture's levels are made here as gluBuild2DMipmaps makes
+    // them, each texel the rounded mean of four; other sizes by the driver.
+    if (width != height || (width & (width - 1)) != 0) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    uint8_t* texels = uploadTexels.data();
+    for (int level = 1, size = width / 2; size >= 1; ++level, size /= 2) {
+        const int from = size * 2;
+        // In place: output texel (x, y) only reads texels at or after its own offset.
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const uint8_t* s = texels + (static_cast<size_t>(2 * y) * from + 2 * x) * 4 + c;
+                    const int sum = s[0] + s[4] + s[from * 4] + s[from * 4 + 4];
+                    texels[(static_cast<size_t>(y) * size + x) * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+                }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    }
 }
 
 void CShaderRenderer::ForgetUpload(const CTexture& texture)
