@@ -4,11 +4,13 @@
 // at the view's size with the frame's mirror budget and without one. Each row counts the
 // mirror passes a frame drew, the passes left out and the windows that covered no pixel;
 // a table at the end gives each frame's time as a ratio to the room without mirrors
-// measured in the same run.
+// measured in the same run. The software rasteriser runs two threads, as the program sets
+// it, unless LP_NUM_THREADS says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -129,6 +131,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    setenv("LP_NUM_THREADS", "2", 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -93,6 +93,10 @@ private:
     // Draws the reflection in the mirror level saw, limited to its window by stencil and
     // clip plane.
     void RenderMirror(const CTraversalLevel& level, const CSeenMirror& seen, CRenderer* renderer, bool backToFront);
+    // Limits the pass of level depth to seen's window (within the enclosing level's
+    // rectangle), and gives the enclosing level's back.
+    void HoldToWindow(CRenderer* renderer, unsigned int depth, const CSeenMirror& seen);
+    void ReleaseWindow(CRenderer* renderer, unsigned int depth);
     void DrawObjects(CRenderer* renderer);
     // The sectors of drawOrder in that order, their lit lightmaps prepared ahead in as few
     // batches as the renderer's light target allows.
@@ -150,4 +154,8 @@ private:
     int renderNesting = 0;          // Render calls under way: 1 in the outermost
     int mirrorPassesLeft = 0;       // of the frame's budget
     int mirrorPassesPromised = 0;   // to mirrors of enclosing levels not drawn yet
+    // The scissor rectangle of each mirror level being drawn (level d: element d - 1),
+    // and whether it has one.
+    CPixelRect mirrorScissors[kMaxMirrorDepth];
+    bool mirrorScissored[kMaxMirrorDepth] = {};
 };

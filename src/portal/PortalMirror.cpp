@@ -43,6 +43,43 @@ void CPortalMap::BeginMirrorBudget(CRenderer* renderer)
         windowPixels.Clear();
     mirrorPassesLeft = mirrorPassBudget;
     mirrorPassesPromised = 0;
+    for (bool& scissored : mirrorScissored)
+        scissored = false;
+}
+
+void CPortalMap::HoldToWindow(CRenderer* renderer, unsigned int depth, const CSeenMirror& seen)
+{
+    const bool enclosed = depth > 1 && mirrorScissored[depth - 2];
+    if (!seen.hasBounds) {
+        mirrorScissored[depth - 1] = enclosed;
+        if (enclosed)
+            mirrorScissors[depth - 1] = mirrorScissors[depth - 2];
+        return;
+    }
+    CPixelRect rect = seen.bounds;
+    if (enclosed) {
+        const CPixelRect& outer = mirrorScissors[depth - 2];
+        const int x0 = std::max(rect.x, outer.x);
+        const int y0 = std::max(rect.y, outer.y);
+        const int x1 = std::min(rect.x + rect.width, outer.x + outer.width);
+        const int y1 = std::min(rect.y + rect.height, outer.y + outer.height);
+        rect = CPixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    mirrorScissors[depth - 1] = rect;
+    mirrorScissored[depth - 1] = true;
+    renderer->SetScissor(rect.x, rect.y, rect.width, rect.height);
+}
+
+void CPortalMap::ReleaseWindow(CRenderer* renderer, unsigned int depth)
+{
+    const bool enclosed = depth > 1 && mirrorScissored[depth - 2];
+    if (enclosed) {
+        const CPixelRect& outer = mirrorScissors[depth - 2];
+        renderer->SetScissor(outer.x, outer.y, outer.width, outer.height);
+    } else if (mirrorScissored[depth - 1]) {
+        renderer->DisableScissor();
+    }
+    mirrorScissored[depth - 1] = false;
 }
 
 void CPortalMap::DrawMirrors(CTraversalLevel& level, CRenderer* renderer, bool backToFront)
@@ -93,6 +130,8 @@ void CPortalMap::RenderMirror(const CTraversalLevel& level, const CSeenMirror& s
     const unsigned int depth = ++mirrorDepth;
     if (depth == 1)
         renderer->EnableStencil(true);
+    // Nothing of the pass reaches past its window's pixels.
+    HoldToWindow(renderer, depth, seen);
 
     // Mark the visible part of the mirror: depth - 1 becomes depth where it passes depth.
     renderer->StencilIncrement(static_cast<uint8_t>(depth - 1), false);
@@ -146,5 +185,6 @@ void CPortalMap::RenderMirror(const CTraversalLevel& level, const CSeenMirror& s
     renderer->SetDepthFunc(kDepthLessEqual);
     renderer->EnableCulling(true);
     RestoreEnclosingStencil(renderer, depth);
+    ReleaseWindow(renderer, depth);
     --mirrorDepth;
 }

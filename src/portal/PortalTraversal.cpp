@@ -257,15 +257,17 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             // it would hold.
             if (mirrorDepth >= kMaxMirrorDepth || !clipped)
                 continue;
-            const float area =
-                windowPixels.CoveredArea(window, windowCount, mirrorDepth, mirrorPlanePoints, mirrorPlaneNormals);
+            CPixelRect bounds;
+            bool hasBounds = false;
+            const float area = windowPixels.CoveredArea(window, windowCount, mirrorDepth, mirrorPlanePoints,
+                                                        mirrorPlaneNormals, bounds, hasBounds);
             if (!(area > 0.0f)) {
                 ++traversalStats.mirrorWindowsWithoutPixels;
                 continue;
             }
             const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
                                                      windowCount, false, planes);
-            level.AddMirror(link->portal, sector, window, windowCount, planes, planeCount, area);
+            level.AddMirror(link->portal, sector, window, windowCount, planes, planeCount, area, bounds, hasBounds);
             continue;
         }
         const int next = link->other;

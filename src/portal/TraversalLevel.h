@@ -7,6 +7,7 @@
 #include "portal/PolygonClipping.h"
 #include "portal/PortalLayout.h"
 #include "portal/WindowMerge.h"
+#include "portal/WindowPixels.h"
 #include "portal/WindowVolume.h"
 
 struct CIndexNode;
@@ -51,6 +52,8 @@ struct CSeenMirror {
     int firstPlane;  // the volume through its window (unit normals), in CTraversalLevel::mirrorPlanes
     int planeCount;
     float area;      // pixels its window covers where it shows
+    CPixelRect bounds;  // the view pixels its window may touch
+    bool hasBounds;     // false without the view's pixel grid
     bool granted;    // it gets a pass within the frame's mirror budget
 };
 
@@ -147,7 +150,7 @@ public:
     // Records a mirror seen from sector: its window of pointCount points, the volume through
     // it of planeCount planes (each normalised here), the window's area in pixels.
     void AddMirror(int portal, int sector, const CVector* window, int pointCount, const CVector* planes,
-                   int planeCount, float area);
+                   int planeCount, float area, const CPixelRect& bounds, bool hasBounds);
 
     // Appends an entry for view (its screen window or its planes copied) and returns its
     // index.

@@ -29,9 +29,11 @@ void CWindowPixels::Set(const CObjectFrame& camera, int width, int height, float
 }
 
 float CWindowPixels::CoveredArea(const CVector* points, int count, unsigned int depth, const CVector* mirrorPoints,
-                                 const CVector* mirrorNormals) const
+                                 const CVector* mirrorNormals, CPixelRect& bounds, bool& hasBounds) const
 {
     const float whole = m_width * m_height;
+    hasBounds = m_known;
+    bounds = CPixelRect{0, 0, m_columns, m_rows};
     if (!m_known || count > kMaxPoints)
         return whole > 0.0f ? whole : 1.0f;
     if (count < 3)
@@ -56,6 +58,19 @@ float CWindowPixels::CoveredArea(const CVector* points, int count, unsigned int 
     }
     if (!CoversPixelCentre(x, y, count))
         return 0.0f;
+    float left = x[0], right = x[0], bottom = y[0], top = y[0];
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, x[i]);
+        right = std::max(right, x[i]);
+        bottom = std::min(bottom, y[i]);
+        top = std::max(top, y[i]);
+    }
+    // A pixel beyond each side, for the rounding of the rasteriser's corners.
+    const int x0 = std::max(0, static_cast<int>(std::floor(left)) - 1);
+    const int x1 = std::min(m_columns, static_cast<int>(std::ceil(right)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(bottom)) - 1);
+    const int y1 = std::min(m_rows, static_cast<int>(std::ceil(top)) + 1);
+    bounds = CPixelRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     double twice = 0.0;
     for (int i = 0; i < count; ++i) {
         const int j = i + 1 < count ? i + 1 : 0;

@@ -3,6 +3,15 @@
 #include "math/ObjectFrame.h"
 #include "math/Vector.h"
 
+// A rectangle of view pixels: columns x .. x + width - 1, rows y .. y + height - 1 counted
+// from the bottom row, as GL's scissor takes it.
+struct CPixelRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
 // The pixels a window polygon covers in the frame's view: the camera and the pixel grid
 // the renderer projects with (the camera looks along axis2, axis0 to the left and axis1
 // up; the focal length is in pixels). A window found inside mirrors is reflected back
@@ -19,9 +28,10 @@ public:
     // The test allows a margin of a fraction of a pixel, so that a window whose edges the
     // rasteriser places a little differently is never taken as covering nothing. Without
     // a grid, or with a point beside or behind the eye, the area is taken as the whole
-    // grid's.
+    // grid's. bounds receives a rectangle holding every pixel the window may touch (the
+    // whole grid when the area is taken as the whole grid's); false when there is no grid.
     float CoveredArea(const CVector* points, int count, unsigned int depth, const CVector* mirrorPoints,
-                      const CVector* mirrorNormals) const;
+                      const CVector* mirrorNormals, CPixelRect& bounds, bool& hasBounds) const;
 
 private:
     // Most points a window has (kMaxClipPoints).

@@ -22,7 +22,7 @@ constexpr double kTargetFar = 1000.0;
 // Groups saved while drawing into the target. They are pushed in one call: Mesa 22.3
 // loses the viewport when separately pushed groups are popped one after another.
 constexpr GLbitfield kTargetAttributeGroups =
-    GL_VIEWPORT_BIT | GL_STENCIL_BUFFER_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT;
+    GL_VIEWPORT_BIT | GL_STENCIL_BUFFER_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT;
 
 }  // namespace
 
@@ -135,6 +135,7 @@ bool COpenGLRenderer::BeginLightTiles()
     const bool clipPlaneWasEnabled = glIsEnabled(GL_CLIP_PLANE0) == GL_TRUE;
     glPushAttrib(kTargetAttributeGroups);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);

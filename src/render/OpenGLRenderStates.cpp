@@ -65,6 +65,14 @@ void COpenGLRenderer::SetClipPlane(const CVector* normal, const CVector* point)
 
 void COpenGLRenderer::DisableClipPlane() { glDisable(GL_CLIP_PLANE0); }
 
+void COpenGLRenderer::SetScissor(int x, int y, int scissorWidth, int scissorHeight)
+{
+    glScissor(x, y, scissorWidth > 0 ? scissorWidth : 0, scissorHeight > 0 ? scissorHeight : 0);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void COpenGLRenderer::DisableScissor() { glDisable(GL_SCISSOR_TEST); }
+
 void COpenGLRenderer::SetBlendMode(int code) { GlStateCalls::SetBlendMode(glState, code); }
 
 void COpenGLRenderer::SetDepthFunc(int code) { GlStateCalls::SetDepthFunc(glState, code); }

@@ -137,6 +137,8 @@ public:
     // Keeps the side of the plane through point that normal points to.
     void SetClipPlane(const CVector* normal, const CVector* point) override;
     void DisableClipPlane() override;
+    void SetScissor(int x, int y, int width, int height) override;
+    void DisableScissor() override;
     // 0 off, 1 alpha, 2 additive by alpha, 3 darken by alpha, 4 screen-like; others nothing.
     void SetBlendMode(int code) override;
     // 0 LEQUAL, 1 ALWAYS; others nothing.

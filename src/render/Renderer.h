@@ -73,6 +73,10 @@ public:
     virtual void EnableCulling(bool /*on*/) {}
     virtual void SetClipPlane(const CVector* /*normal*/, const CVector* /*point*/) {}
     virtual void DisableClipPlane() {}
+    // Limits drawing to the view pixels x .. x + width - 1, y .. y + height - 1 (y from the
+    // bottom row), until DisableScissor.
+    virtual void SetScissor(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    virtual void DisableScissor() {}
     // kBlend codes.
     virtual void SetBlendMode(int /*code*/) {}
     // kDepth codes.

@@ -80,6 +80,7 @@ protected:
         EXPECT_EQ(m_map.mirrorDepth, 0u);
         EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
         EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+        EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
         EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
         GLint frontFace = 0;
         glGetIntegerv(GL_FRONT_FACE, &frontFace);
