@@ -253,7 +253,7 @@ void BM_GridFrame(benchmark::State& state)
     host.StopAfterFrames(1 << 30);
     host.SetFrameTime(16);
     CPortalDemo demo;
-    demo.SetMapFolder(folder.Path());
+    demo.SetMapFolders({folder.Path()});
     demo.Start(host);
     host.EnableStopButton(true);
     host.SetStopped(false);

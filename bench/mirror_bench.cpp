@@ -51,7 +51,7 @@ void BM_MirrorRoom(benchmark::State& state)
     host.StopAfterFrames(1 << 30);
     host.SetFrameTime(16);
     CPortalDemo demo;
-    demo.SetMapFolder(folder.path);
+    demo.SetMapFolders({folder.path});
     demo.Start(host);
     host.EnableStopButton(true);
     host.SetStopped(false);

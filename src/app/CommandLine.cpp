@@ -181,6 +181,8 @@ bool CCommandLine::Parse(int argc, const char* const* argv, std::string& error, 
         return fail("--every needs a file name for --output, not -");
     if (mode == Mode::kRender && !IsPngOutput(output))
         return fail("--output needs a file name ending in .png, or -: " + output);
+    if (map > 0 && !mapFile.empty())
+        return fail("--map-file cannot go with --map");
     if (frames == 0)
         frames = mode == Mode::kBenchmark ? kDefaultBenchmarkFrames : kDefaultRenderFrames;
     return true;
@@ -204,7 +206,7 @@ std::vector<std::string> CCommandLine::Usages()
     for (const Option& run : table) {
         if (!run.choosesMode)
             continue;
-        if (run.alone) {
+        if (run.alone && !run.operands) {
             alone += (alone.empty() ? "" : " | ") + run.LongName();
             continue;
         }

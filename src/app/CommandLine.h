@@ -10,7 +10,7 @@
 // CCommandLineOption. Without arguments the dialog opens as it always does.
 class CCommandLine {
 public:
-    enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark, kCompilePlan };
+    enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark, kCompilePlan, kCheckMap };
 
     static constexpr int kMapCount = 5;           // "Map 1" to "Map 5"
     static constexpr int kMaxFrames = 100000;
@@ -38,6 +38,8 @@ public:
     std::string plan;      // --compile-plan: the plan's absolute path
     BenchmarkFormat format = BenchmarkFormat::kText;
     ERendererKind renderer = ERendererKind::kFixed;   // --renderer
+    std::string mapFile;   // --map-file: an absolute path; empty when not given
+    std::vector<std::string> checkFiles;   // --check-map: the files, as given
 
     // Reads argv[1..argc-1]; argv[0] is not read. File names are taken relative to
     // folder, or to the working directory when folder is empty. False on a wrong option

@@ -117,6 +117,20 @@ bool ReadRenderer(CCommandLine& line, const std::string& text, std::string& reas
     return ParseRendererKind(text.c_str(), line.renderer);
 }
 
+bool ReadMapFile(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--map-file needs a file name";
+    line.mapFile = text;
+    return !text.empty();
+}
+
+bool ReadCheckFile(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--check-map needs file names";
+    line.checkFiles.push_back(text);
+    return !text.empty();
+}
+
 constexpr unsigned kOffscreen = CCommandLineOption::Runs(Mode::kRender, Mode::kBenchmark);
 constexpr unsigned kDemoRuns = CCommandLineOption::Runs(Mode::kDialog, Mode::kRender, Mode::kBenchmark);
 
@@ -131,6 +145,10 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
         O::Choosing("demo", Mode::kDialog, "open the dialog with this demo running, as if its button were pressed")
             .Value("NAME", ReadDemo),
         O::Qualifying("map", kDemoRuns, "check \"Map N\" (1 to 5) first").Value("N", ReadMap),
+        O::Qualifying("map-file", kDemoRuns,
+                      "run \"Portal Map\" in the map file FILE (reloaded when it is saved) instead of a numbered map")
+            .Value("FILE", ReadMapFile)
+            .Paths(),
         O::Choosing("render", Mode::kRender,
                     "draw the demo offscreen with its clock stepped 20 ms a frame and write "
                     "the last frame as PNG (--frames default 60, --size default 622x427)")
@@ -140,6 +158,11 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
                     "the driver, the spread of the frame times and what a frame did (--frames "
                     "measured, default 300)")
             .Operands("[NAME]", 0, 1, ReadDemo),
+        O::Choosing("check-map", Mode::kCheckMap,
+                    "check each map file with every rule of the format and print its counts or its faults; "
+                    "exit status 0 when all are valid")
+            .Operands("FILE...", 1, -1, ReadCheckFile)
+            .Alone(),
         O::Qualifying("frames", kOffscreen, "frames to draw (1 to 100000)").Value("N", ReadFrames),
         O::Qualifying("size", kOffscreen, "the frame's width and height (each 1 to 4096)").Value("WxH", ReadSize),
         O::Qualifying("warmup", Runs(Mode::kBenchmark),

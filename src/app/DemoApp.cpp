@@ -9,7 +9,7 @@ bool CDemoApp::InitInstance()
     EnableControlLook();
     OpenDisplayEndingOnLoss();
     CDemoDlg dialog;
-    dialog.SetStartup(m_startCommand, m_startMap, m_renderer);
+    dialog.SetStartup(m_startCommand, m_startMap, m_renderer, m_startMapFile);
     dialog.SetCaptureFolder(m_captureFolder);
     dialog.DoModal();
     return false;

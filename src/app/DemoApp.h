@@ -17,6 +17,8 @@ public:
     // Where F12 writes views when XDG_PICTURES_DIR names no folder: the folder the
     // program was started in.
     void SetCaptureFolder(const std::string& folder) { m_captureFolder = folder; }
+    // A map file the portal demo opens when it runs (empty: none).
+    void SetStartMapFile(const std::string& path) { m_startMapFile = path; }
 
     // Runs the main dialog to its end; false, so the application does not go on to a
     // message loop of its own.
@@ -27,4 +29,5 @@ private:
     int m_startMap = -1;
     ERendererKind m_renderer = ERendererKind::kFixed;
     std::string m_captureFolder;
+    std::string m_startMapFile;
 };

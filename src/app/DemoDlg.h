@@ -30,13 +30,15 @@ public:
     ~CDemoDlg() override;
 
     // Command line: the demo button pressed once the dialog handles events (0: none),
-    // the "Portal Maps" radio button checked at start instead of "Map 1" (-1: none) and
-    // the renderer of the view.
-    void SetStartup(int commandId, int mapIndex, ERendererKind renderer)
+    // the "Portal Maps" radio button checked at start instead of "Map 1" (-1: none),
+    // the renderer of the view, and a map file (--map-file) that waits for the portal
+    // demo to take it.
+    void SetStartup(int commandId, int mapIndex, ERendererKind renderer, const std::string& mapFile)
     {
         m_nStartCommand = commandId;
         m_nStartMap = mapIndex;
         m_renderer = renderer;
+        m_mapFileRequest = mapFile;
     }
     void SetCaptureFolder(const std::string& folder) { m_captureFolder = folder; }
 
@@ -63,6 +65,9 @@ public:
     int GetColorChoice() const override { return m_nColor; }
     int GetClickMode() const override { return m_nClickMode; }
     int GetMapChoice() const override { return m_nMap; }
+    void SetMapChoice(int choice) override { SetRadioIndex(kFirstMapId, choice); }
+    int GetMapClicks() const override { return m_nMapClicks; }
+    bool TakeMapFileRequest(std::string& path) override;
     bool IsLight1Checked() const override { return m_chkLight1.GetCheck() != 0; }
     bool IsLight2Checked() const override { return m_chkLight2.GetCheck() != 0; }
     bool IsFrustumChecked() const override { return m_chkFrustum.GetCheck() != 0; }
@@ -173,4 +178,9 @@ private:
     std::string m_captureFolder;
     bool m_bCaptureKeyLatch = false;
     std::vector<uint8_t> m_capturePixels;
+    // "Map 1" to "Map 5": their first control id, and the clicks on them.
+    static constexpr int kFirstMapId = 1037;
+    static constexpr int kLastMapId = 1041;
+    int m_nMapClicks = 0;
+    std::string m_mapFileRequest;   // a map file waiting for the portal demo; empty: none
 };

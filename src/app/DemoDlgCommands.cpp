@@ -51,7 +51,18 @@ const CCommandEntry<CDemoDlg> CDemoDlg::s_messageMap[] = {
 
 bool CDemoDlg::OnCommand(int id)
 {
+    if (id >= kFirstMapId && id <= kLastMapId)
+        ++m_nMapClicks;
     return DispatchCommand(*this, s_messageMap, id);
+}
+
+bool CDemoDlg::TakeMapFileRequest(std::string& path)
+{
+    if (m_mapFileRequest.empty())
+        return false;
+    path.swap(m_mapFileRequest);
+    m_mapFileRequest.clear();
+    return true;
 }
 
 void CDemoDlg::OnButton1()

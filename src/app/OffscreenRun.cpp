@@ -21,6 +21,7 @@
 #include "demo/HeadlessHost.h"
 #include "demo/InputRecording.h"
 #include "demo/TechniqueOverlay.h"
+#include "mapfile/MapSearchPath.h"
 
 namespace {
 
@@ -32,15 +33,22 @@ struct CRun {
     CHeadlessHost host;
     std::unique_ptr<CDemo> demo;
 
-    CRun(int width, int height, ERendererKind renderer, int demoIndex, int map, const CInputRecording* recording)
+    CRun(int width, int height, ERendererKind renderer, int demoIndex, int map, const std::string& mapFile,
+         const CInputRecording* recording)
         : context(width, height, renderer), host(&context.Active(), models.Meshes()), demo(CDemoCatalog::Get(demoIndex).create())
     {
         host.SetFrameTime(COffscreenRun::kFrameTime);
         if (map > 0)
             host.GetControls().map = map - 1;
+        if (!mapFile.empty())
+            host.RequestMapFile(mapFile);
         if (recording)
             host.Play(*recording);
     }
+
+    // A demo that could not show what it was asked to (its map file is missing or has a
+    // fault, already told on standard error) fails the run: nothing is written.
+    bool Failed() const { return !demo->GetFault().empty(); }
 };
 
 constexpr const char* kPortalDemoName = "portal-map";
@@ -50,12 +58,10 @@ constexpr const char* kPortalDemoName = "portal-map";
 std::vector<int> MapsToMeasure()
 {
     std::vector<int> maps;
-    for (int map = 1; map <= CCommandLine::kMapCount; ++map) {
-        struct stat status;
-        const std::string file = "maps/map" + std::to_string(map) + ".txt";
-        if (map <= 2 || (stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode)))
+    const std::vector<std::string> folders = CMapSearchPath::Default();
+    for (int map = 1; map <= CCommandLine::kMapCount; ++map)
+        if (map <= 2 || !CMapSearchPath::Find(folders, "map" + std::to_string(map) + ".txt").empty())
             maps.push_back(map);
-    }
     return maps;
 }
 
@@ -109,18 +115,19 @@ std::string NumberedName(const std::string& output, int frame)
 }
 
 // A render's frames as they are pumped: the technique overlay switched on from the first
-// (--overlay), and every Nth frame written (--every).
+// (--overlay), and every Nth frame written (--every), none once the demo has a fault.
 class CFrameWriter : public CHeadlessHost::Listener {
 public:
-    CFrameWriter(const CCommandLine& line, CHeadlessContext& context, CTechniqueOverlay& overlay)
-        : m_line(line), m_context(context), m_overlay(overlay)
+    CFrameWriter(const CCommandLine& line, CHeadlessContext& context, CTechniqueOverlay& overlay,
+                 const CDemo& demo)
+        : m_line(line), m_context(context), m_overlay(overlay), m_demo(demo)
     {
     }
     void LoopStarted(CHeadlessHost&) override { m_overlay.SetOn(m_line.overlay); }
     void FrameDrawn(CHeadlessHost& host) override
     {
         const int frame = host.GetFramesPumped() + 1;
-        if (m_failed || m_line.every == 0 || frame % m_line.every != 0)
+        if (m_failed || m_line.every == 0 || frame % m_line.every != 0 || !m_demo.GetFault().empty())
             return;
         std::string error;
         if (!CPngWriter::WriteFrame(NumberedName(m_line.output, frame), m_context.Width(), m_context.Height(),
@@ -133,6 +140,7 @@ private:
     const CCommandLine& m_line;
     CHeadlessContext& m_context;
     CTechniqueOverlay& m_overlay;
+    const CDemo& m_demo;
     bool m_failed = false;
 };
 
@@ -141,7 +149,7 @@ private:
 bool Measure(const CCommandLine& line, int demoIndex, int map, const CInputRecording* recording,
              CBenchmarkReport& report)
 {
-    CRun run(line.width, line.height, line.renderer, demoIndex, map, recording);
+    CRun run(line.width, line.height, line.renderer, demoIndex, map, line.mapFile, recording);
     if (!run.context.HasContext())
         return ReportNoContext();
     if (report.rows.empty()) {
@@ -156,7 +164,7 @@ bool Measure(const CCommandLine& line, int demoIndex, int map, const CInputRecor
     run.host.StopAfterFrames(meter.TotalFrames());
     RunDemoLoop(run.host, *run.demo);
     run.host.SetListener(nullptr);
-    if (recording && !CheckReplayState(line, *recording, *run.demo))
+    if (run.Failed() || (recording && !CheckReplayState(line, *recording, *run.demo)))
         return false;
     CBenchmarkReport::Row row = meter.Result();
     row.demo = CDemoCatalog::Get(demoIndex).name;
@@ -175,15 +183,14 @@ int COffscreenRun::Render(const CCommandLine& line)
         return 1;
     const bool replay = !line.replay.empty();
     CRun run(replay ? recording.width : line.width, replay ? recording.height : line.height, line.renderer, demo,
-             line.map,
-             replay ? &recording : nullptr);
+             line.map, line.mapFile, replay ? &recording : nullptr);
     if (!run.context.HasContext()) {
         ReportNoContext();
         return 1;
     }
     // On the heap: the overlay's text pixel buffer is large for the stack.
     const std::unique_ptr<CTechniqueOverlay> overlay = std::make_unique<CTechniqueOverlay>();
-    CFrameWriter writer(line, run.context, *overlay);
+    CFrameWriter writer(line, run.context, *overlay, *run.demo);
     CRenderProgress progress(replay ? recording.frames : line.frames, stderr, isatty(fileno(stderr)) == 1, &writer);
     run.host.SetListener(&progress);
     if (!replay)
@@ -191,7 +198,7 @@ int COffscreenRun::Render(const CCommandLine& line)
     RunDemoLoop(run.host, *run.demo, *overlay);
     run.host.SetListener(nullptr);
     progress.Finish();
-    if (writer.Failed() || (replay && !CheckReplayState(line, recording, *run.demo)))
+    if (run.Failed() || writer.Failed() || (replay && !CheckReplayState(line, recording, *run.demo)))
         return 1;
     if (line.every > 0)
         return 0;
@@ -240,8 +247,10 @@ int COffscreenRun::Benchmark(const CCommandLine& line, std::FILE* out)
         if (line.demo >= 0 && index != line.demo)
             continue;
         const bool readsMap = std::string(CDemoCatalog::Get(index).name) == kPortalDemoName;
-        const std::vector<int> maps = !readsMap ? std::vector<int>{0} : line.map > 0 ? std::vector<int>{line.map}
-                                                                                    : MapsToMeasure();
+        const bool givenMap = line.map > 0 || !line.mapFile.empty();
+        const std::vector<int> maps = !readsMap ? std::vector<int>{0}
+                                      : givenMap ? std::vector<int>{line.map}
+                                                 : MapsToMeasure();
         for (int map : maps)
             if (!Measure(line, index, map, nullptr, report))
                 return 1;

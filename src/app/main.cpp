@@ -9,6 +9,7 @@
 #include "app/DataDirectory.h"
 #include "app/DemoApp.h"
 #include "app/DemoCatalog.h"
+#include "app/MapCheck.h"
 #include "app/OffscreenHelper.h"
 #include "app/PlanCompileRun.h"
 
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     case CCommandLine::Mode::kVersion:
         std::fputs(CCommandLine::Version(), stdout);
         return 0;
+    case CCommandLine::Mode::kCheckMap:
+        return CMapCheck::Run(line.checkFiles, stdout, stderr);
     case CCommandLine::Mode::kRender:
     case CCommandLine::Mode::kBenchmark: {
         // The helper parses the same arguments again, its file names relative to the
@@ -72,6 +75,7 @@ int main(int argc, char** argv)
     if (line.map > 0)
         theApp.SetStartMap(line.map - 1);
     theApp.SetRenderer(line.renderer);
+    theApp.SetStartMapFile(line.mapFile);
     theApp.InitInstance();
     return 0;
 }

@@ -36,6 +36,14 @@ public:
     // ending with nullptr.
     virtual const char* const* KeyHelp() const;
 
+    // Why the demo could not show what it was asked to (a map file that did not load);
+    // empty when nothing failed. An offscreen run then writes nothing and fails.
+    virtual const std::string& GetFault() const
+    {
+        static const std::string none;
+        return none;
+    }
+
     // The overlays that PresentFrame draws when they are on; null = none. Not owned.
     void AttachOverlay(CTechniqueOverlay* overlay) { m_overlay = overlay; }
     void AttachKeyHelp(CKeyHelpOverlay* keyHelp) { m_keyHelp = keyHelp; }

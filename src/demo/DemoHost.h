@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "math/Vector.h"
 
@@ -44,6 +45,14 @@ public:
     virtual int GetColorChoice() const = 0; // 0 White, 1 Red, 2 Green, 3 Blue
     virtual int GetClickMode() const = 0;   // 0 Decal, 1 Lightmap, 2 Ball
     virtual int GetMapChoice() const = 0;   // 0..4 for "Map 1" to "Map 5"
+    // Checks the map radio button of choice (0..4), or none for -1, as the map that runs.
+    virtual void SetMapChoice(int choice) = 0;
+    // How many times a map radio button has been clicked, the checked one included: a
+    // click on the checked map chooses it again.
+    virtual int GetMapClicks() const = 0;
+    // A map file to open (the command line's, one chosen or dropped onto the view), handed
+    // over once into path; false when none waits.
+    virtual bool TakeMapFileRequest(std::string& path) = 0;
     // Check states read from the controls.
     virtual bool IsLight1Checked() const = 0;
     virtual bool IsLight2Checked() const = 0;

@@ -66,6 +66,14 @@ public:
         m_cursorDy = dy;
     }
     Controls& GetControls() { return m_controls; }
+    // A click on map radio button choice (0..4), as the dialog counts it.
+    void ClickMap(int choice)
+    {
+        m_controls.map = choice;
+        ++m_mapClicks;
+    }
+    // Asks the demo to open a map file, as --map-file, Ctrl+O or a drop does.
+    void RequestMapFile(const std::string& path) { m_mapFileRequest = path; }
 
     // --- inspection ---
     int GetFramesPumped() const { return m_framesPumped; }
@@ -97,6 +105,9 @@ public:
     int GetColorChoice() const override { return m_color; }
     int GetClickMode() const override { return m_clickMode; }
     int GetMapChoice() const override { return m_map; }
+    void SetMapChoice(int choice) override { m_controls.map = choice; }
+    int GetMapClicks() const override { return m_mapClicks; }
+    bool TakeMapFileRequest(std::string& path) override;
     bool IsLight1Checked() const override { return m_controls.light1; }
     bool IsLight2Checked() const override { return m_controls.light2; }
     bool IsFrustumChecked() const override { return m_controls.frustum; }
@@ -131,6 +142,8 @@ private:
     int m_color = -1;
     int m_clickMode = -1;
     int m_map = -1;
+    int m_mapClicks = 0;
+    std::string m_mapFileRequest;
     bool m_stopped = true;
     int m_stopAfter = 1;
     int m_framesPumped = 0;

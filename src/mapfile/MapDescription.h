@@ -62,4 +62,7 @@ struct CMapDescription {
     bool hasStart = false;            // without a start the demo's own camera start is used
     CObjectFrame start;               // camera: axis2 the view direction, axis1 up
     int startLine = 0;
+
+    // "3 sectors, 2 portals, 1 mirrors": the counts a loaded map is reported with.
+    std::string CountsText() const;
 };

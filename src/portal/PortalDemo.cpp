@@ -8,8 +8,10 @@
 #include "demo/FrameCounts.h"
 #include "demo/OverlayRecord.h"
 #include "geometry/LightList.h"
+#include "io/FileStamp.h"
 #include "mapfile/MapDescription.h"
 #include "mapfile/MapFileLoader.h"
+#include "mapfile/MapSearchPath.h"
 #include "math/FrameDrift.h"
 #include "physics/BallMotion.h"
 #include "portal/BallPlacement.h"
@@ -97,6 +99,10 @@ constexpr int kDepthColourCount = sizeof(kDepthColours) / sizeof(kDepthColours[0
 // "Map 3" to "Map 5" (choices 2 to 4) open map3.txt to map5.txt of the map folder.
 constexpr int kFirstFileChoice = 2;
 constexpr int kLastFileChoice = 4;
+// The map choice of a file opened by name rather than by a radio button: none checked.
+constexpr int kOpenedFile = -1;
+// How often the running map file is looked at for a new save.
+constexpr uint32_t kPollMs = 250;
 const CVector kCameraStart(7.0f, 2.0f, 5.0f);
 
 const CColor kSpotColors[] = {CColor(255, 255, 255), CColor(255, 0, 0), CColor(0, 255, 0), CColor(0, 0, 255)};
@@ -112,6 +118,8 @@ void CPortalDemo::Start(CDemoHost& host)
     m_camera = IdentityFrameAt(kCameraStart);
     m_currentMap = nullptr;
     m_previousChoice = -1;
+    m_previousClicks = host.GetMapClicks();
+    m_fault.clear();
     m_ball = CBallState();
     m_ball.frame.position = CVector(0.0f, 0.0f, 5.0f);
     host.SetInfoText(kInfoText);
@@ -131,6 +139,7 @@ void CPortalDemo::End(CDemoHost& /*host*/)
     m_map1.reset();
     m_map2.reset();
     m_fileMap.reset();
+    m_filePath.clear();
 }
 
 void CPortalDemo::Frame(CDemoHost& host)
@@ -196,38 +205,108 @@ void CPortalDemo::Steer(CDemoHost& host, float dt)
 void CPortalDemo::ChooseMap(CDemoHost& host, int choice)
 {
     const bool changed = choice != m_previousChoice;
+    const int clicks = host.GetMapClicks();
+    const bool chosenAgain = clicks != m_previousClicks;
     m_previousChoice = choice;
-    if (choice == 0)
+    m_previousClicks = clicks;
+    if (host.TakeMapFileRequest(m_requestedFile)) {
+        OpenMapFile(host, m_requestedFile, kOpenedFile);
+    } else if (choice == 0) {
         m_currentMap = m_map1.get();
-    else if (choice == 1)
+    } else if (choice == 1) {
         m_currentMap = m_map2.get();
-    else if (changed && choice >= kFirstFileChoice && choice <= kLastFileChoice)
-        LoadMapFile(host, choice);
+    } else if ((changed || chosenAgain) && choice >= kFirstFileChoice && choice <= kLastFileChoice) {
+        const std::string name = "map" + std::to_string(choice + 1) + ".txt";
+        const std::string path = CMapSearchPath::Find(m_mapFolders, name);
+        if (path.empty())
+            ReportMapFault(host, CMapSearchPath::NotFound(m_mapFolders, name));
+        else if (path == m_filePath && m_currentMap != nullptr && m_currentMap == m_fileMap.get())
+            ReloadMapFile(host);
+        else
+            OpenMapFile(host, path, choice);
+    }
+    if (m_currentMap != nullptr && m_currentMap == m_fileMap.get() && host.GetTime() - m_lastPollTime >= kPollMs)
+        PollMapFile(host);
 }
 
-void CPortalDemo::LoadMapFile(CDemoHost& host, int choice)
+void CPortalDemo::OpenMapFile(CDemoHost& host, const std::string& path, int choice)
 {
-    const std::string path = m_mapFolder + "/map" + std::to_string(choice + 1) + ".txt";
-    auto map = std::make_unique<CPortalMap>();
     CMapDescription description;
+    if (!LoadInto(host, path, description))
+        return;
+    m_fileChoice = choice;
+    m_filePath = path;
+    m_camera = description.hasStart ? description.start : IdentityFrameAt(kCameraStart);
+    ShowRunningChoice(host);
+}
+
+void CPortalDemo::PollMapFile(CDemoHost& host)
+{
+    m_lastPollTime = host.GetTime();
+    const CFileStamp stamp = CFileStamp::Of(m_filePath.c_str());
+    if (stamp != m_fileStamp)
+        ReloadMapFile(host);
+}
+
+void CPortalDemo::ReloadMapFile(CDemoHost& host)
+{
+    CMapDescription description;
+    const std::string path = m_filePath;
+    const CFileStamp stamp = CFileStamp::Of(path.c_str());
+    if (!LoadInto(host, path, description)) {
+        m_fileStamp = stamp;   // the same fault is told once, not at every poll
+        return;
+    }
+    // The camera stays where it was while it is inside the new map.
+    bool inside = false;
+    for (int s = 0; s < m_fileMap->sectorCount && !inside; ++s)
+        inside = m_fileMap->GetSector(s)->Contains(m_camera.position, m_fileMap->vertices);
+    if (!inside)
+        m_camera = description.hasStart ? description.start : IdentityFrameAt(kCameraStart);
+}
+
+bool CPortalDemo::LoadInto(CDemoHost& host, const std::string& path, CMapDescription& description)
+{
+    // Stamped before reading, so that a save during the read is seen at the next poll.
+    const CFileStamp stamp = CFileStamp::Of(path.c_str());
+    auto map = std::make_unique<CPortalMap>();
     CMapFileLoader loader;
     const CMapFileLoader::Result result = loader.Load(path, *map, description);
-    if (result == CMapFileLoader::Result::Missing)
-        return;
-    if (result == CMapFileLoader::Result::Failed) {
-        std::fprintf(stderr, "orvane: %s\n", loader.GetError().c_str());
-        host.SetDebugText(loader.GetError().c_str());
-        return;
+    if (result != CMapFileLoader::Result::Loaded) {
+        ReportMapFault(host, result == CMapFileLoader::Result::Missing ? path + ": no such file" : loader.GetError());
+        return false;
     }
     for (const std::string& warning : loader.GetWarnings())
         std::fprintf(stderr, "orvane: warning: %s\n", warning.c_str());
     m_fileMap = std::move(map);
     m_currentMap = m_fileMap.get();
-    m_camera = description.hasStart ? description.start : IdentityFrameAt(kCameraStart);
-    const std::string loaded = path + ": " + std::to_string(m_fileMap->sectorCount) + " sectors, " +
-                               std::to_string(m_fileMap->portalCount) + " portals and mirrors" +
+    m_fileStamp = stamp;
+    m_fault.clear();
+    const std::string loaded = path + ": " + description.CountsText() +
                                (loader.GetWarnings().empty() ? std::string() : "; " + loader.GetWarnings().front());
     host.SetDebugText(loaded.c_str());
+    return true;
+}
+
+void CPortalDemo::ReportMapFault(CDemoHost& host, const std::string& message)
+{
+    std::fprintf(stderr, "orvane: %s\n", message.c_str());
+    host.SetDebugText(message.c_str());
+    m_fault = message;
+    ShowRunningChoice(host);
+}
+
+void CPortalDemo::ShowRunningChoice(CDemoHost& host)
+{
+    int running = -1;
+    if (m_currentMap == m_map1.get())
+        running = 0;
+    else if (m_currentMap == m_map2.get())
+        running = 1;
+    else if (m_currentMap != nullptr && m_currentMap == m_fileMap.get())
+        running = m_fileChoice;
+    host.SetMapChoice(running);
+    m_previousChoice = running;
 }
 
 void CPortalDemo::HandleClick(CDemoHost& host)

@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "demo/Demo.h"
 #include "geometry/Polygon.h"
 #include "geometry/Vertex.h"
+#include "io/FileStamp.h"
+#include "mapfile/MapSearchPath.h"
 #include "math/ObjectFrame.h"
 #include "physics/BallState.h"
 #include "portal/Frustum.h"
 
 class CPortalMap;
+struct CMapDescription;
 class CSector;
 
 // "Portal Map": a free-flying camera in one of the two built-in portal maps, or in a map
@@ -38,9 +42,11 @@ public:
     // "camera" and the camera's position and axes, "ball", the ball's centre and velocity.
     std::string DescribeState() const override;
 
-    // The folder "Map 3" to "Map 5" read map3.txt to map5.txt from ("maps" of the working
-    // directory unless set).
-    void SetMapFolder(const std::string& folder) { m_mapFolder = folder; }
+    // The folders "Map 3" to "Map 5" look for map3.txt to map5.txt in, first to last
+    // (CMapSearchPath::Default unless set).
+    void SetMapFolders(const std::vector<std::string>& folders) { m_mapFolders = folders; }
+    // Why the last map file asked for did not load; empty once one has loaded.
+    const std::string& GetFault() const override { return m_fault; }
 
     // --- state, readable by tests ---
     const CObjectFrame& GetCamera() const { return m_camera; }
@@ -54,11 +60,23 @@ public:
 
 private:
     void Steer(CDemoHost& host, float dt);
+    // The map of the choice, a map file asked for, or the running map file reloaded when
+    // it was saved again.
     void ChooseMap(CDemoHost& host, int choice);
-    // Loads mapN.txt of the map folder for choice N - 1 and makes it the
-    // current map with the camera at its start. No file changes nothing; a file that
-    // fails keeps the current map and shows the reason in the debug line and on stderr.
-    void LoadMapFile(CDemoHost& host, int choice);
+    // Loads the map file at path and makes it the current map with the camera at its
+    // start; choice is the map radio button it came from (-1: none). A file that is
+    // missing or fails keeps the current map and shows the reason in the debug line and
+    // on stderr; the radio buttons show the map that runs.
+    void OpenMapFile(CDemoHost& host, const std::string& path, int choice);
+    // Reloads the running map file when its stamp changed.
+    void PollMapFile(CDemoHost& host);
+    // Loads the running map file again; the camera stays while it is inside the new map,
+    // else it goes to the file's start. A fault is reported and keeps the map.
+    void ReloadMapFile(CDemoHost& host);
+    // Loads path into a new file map and makes it current; false (reported) on a fault.
+    bool LoadInto(CDemoHost& host, const std::string& path, CMapDescription& description);
+    void ReportMapFault(CDemoHost& host, const std::string& message);
+    void ShowRunningChoice(CDemoHost& host);
     void HandleClick(CDemoHost& host);
     void PaintSpot(CPolygon& polygon, CSector& sector, const CVector& point, int colorChoice);
     void PlaceDecal(CPolygon& polygon, CSector& sector, const CVector& point, int decalType);
@@ -70,10 +88,17 @@ private:
     CObjectFrame m_camera;
     std::unique_ptr<CPortalMap> m_map1;
     std::unique_ptr<CPortalMap> m_map2;
-    std::string m_mapFolder = "maps";
+    std::vector<std::string> m_mapFolders = CMapSearchPath::Default();
     std::unique_ptr<CPortalMap> m_fileMap;   // the map file loaded last
+    std::string m_filePath;                   // its path
+    int m_fileChoice = -1;                    // the radio button it came from, -1: none
+    CFileStamp m_fileStamp;                   // the file as it was loaded
+    uint32_t m_lastPollTime = 0;
+    std::string m_requestedFile;              // scratch: a map file asked for
+    std::string m_fault;
     CPortalMap* m_currentMap = nullptr;
     int m_previousChoice = -1;                // the map choice read at the last frame
+    int m_previousClicks = 0;                 // the map radio clicks counted then
     CBallState m_ball;
     CFrustum m_frustum;
     CPolygon m_decalTemplate;

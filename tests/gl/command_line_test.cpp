@@ -208,11 +208,14 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
     }
     const std::string help = CCommandLine::Help();
     EXPECT_EQ(help.rfind("Usage:\n"
-                         "  orvane [--demo NAME] [--map N] [--renderer fixed|shader]\n"
-                         "  orvane --render NAME [--map N] [--frames N] [--size WxH] [--replay FILE]\n"
-                         "         [--overlay] [--every N] --output FILE [--renderer fixed|shader]\n"
-                         "  orvane --benchmark [NAME] [--map N] [--frames N] [--size WxH] [--warmup N]\n"
-                         "         [--format FORMAT] [--replay FILE] [--renderer fixed|shader]\n"
+                         "  orvane [--demo NAME] [--map N] [--map-file FILE] [--renderer fixed|shader]\n"
+                         "  orvane --render NAME [--map N] [--map-file FILE] [--frames N] [--size WxH]\n"
+                         "         [--replay FILE] [--overlay] [--every N] --output FILE\n"
+                         "         [--renderer fixed|shader]\n"
+                         "  orvane --benchmark [NAME] [--map N] [--map-file FILE] [--frames N]\n"
+                         "         [--size WxH] [--warmup N] [--format FORMAT] [--replay FILE]\n"
+                         "         [--renderer fixed|shader]\n"
+                         "  orvane --check-map FILE...\n"
                          "  orvane --compile-plan PLAN --output FILE\n"
                          "  orvane --help | --version\n",
                          0),

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Portal, PortalSteerTest,
 TEST_F(PortalDemoTest, MapsThreeToFiveKeepTheCurrentMap)
 {
     // A folder without map files: "Map 3" to "Map 5" have no map.
-    m_demo.SetMapFolder("no-such-map-folder");
+    m_demo.SetMapFolders({"no-such-map-folder"});
     const CPortalMap* seen[4] = {};
     UseMap(2);
     m_host.At(0, [&](CHeadlessHost& host) {

@@ -21,6 +21,7 @@ constexpr int kMap2 = 1038;
 constexpr int kMap3 = 1039;
 constexpr int kMap4 = 1040;
 constexpr int kStop = 1019;
+constexpr int kMap5 = 1041;
 constexpr int kPortalMap = 1042;
 constexpr int kLight1 = 1043;
 constexpr int kView = 1017;
@@ -105,7 +106,7 @@ TEST_F(MapFilesGuiTest, MapThreeShowsTheShippedThirdMap)
         return CaptureView(map3) && map3.CountDifferent(map1, kSameColour) > map1.Size() / 2 &&
                map3.CountDifferent(map2, kSameColour) > map2.Size() / 2;
     }));
-    EXPECT_EQ(DebugLine(), "maps/map3.txt: 102 sectors, 104 portals and mirrors");
+    EXPECT_EQ(DebugLine(), "maps/map3.txt: 102 sectors, 102 portals, 2 mirrors");
 }
 
 // A data folder of its own: the program's texture files and maps/map3.txt linked in, and a
@@ -152,7 +153,31 @@ TEST_F(MapFilesGuiTest, ABrokenMapFourKeepsTheRunningMapAndSaysWhy)
     EXPECT_EQ(after.CountDifferent(map2, kSameColour), 0);
     // The program's own map 3 in the same folder still loads.
     Click(kMap3);
-    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 104 portals and mirrors"; }));
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 102 portals, 2 mirrors"; }));
+}
+
+// "Map 5" without a file anywhere: the debug line names the folders searched, and the
+// radio buttons show "Map 2", the map that still runs.
+TEST_F(MapFilesGuiTest, AMissingMapSaysWhereItLookedAndTheRunningMapStaysChecked)
+{
+    const CDataFolder folder;
+    m_session.SetDataFolder(folder.Path());
+    // A user data folder without maps: the data folder's path with a name that is not there.
+    const std::string user = folder.Path() + "-user";
+    m_session.SetUserDataFolder(user);
+    CScreenPatch map1;
+    CScreenPatch map2;
+    ASSERT_NO_FATAL_FAILURE(ShowMapOneThenTwo(map1, map2));
+    Click(kMap5);
+    const std::string expected =
+        "map5.txt: no such file in " + user + "/orvane/maps or " + folder.Path() + "/maps";
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == expected; })) << DebugLine();
+    ASSERT_TRUE(m_session.Trace(m_snapshot));
+    EXPECT_TRUE(m_snapshot.Find(kMap2)->checked);
+    EXPECT_FALSE(m_snapshot.Find(kMap5)->checked);
+    CScreenPatch after;
+    ASSERT_TRUE(WaitForSteadyView(after));
+    EXPECT_EQ(after.CountDifferent(map2, kSameColour), 0);
 }
 
 // Two map files read in one run started on the command line, then Stop and close: the
@@ -162,11 +187,11 @@ TEST_F(MapFilesGuiTest, TwoMapFilesReadInARunThenStopAndCloseEndTheProgramCleanl
     const CDataFolder folder(false);
     m_session.SetDataFolder(folder.Path());
     ASSERT_TRUE(m_session.Start({"--demo", "portal-map", "--map", "4"}));
-    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map4.txt: 102 sectors, 104 portals and mirrors"; }))
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map4.txt: 102 sectors, 102 portals, 2 mirrors"; }))
         << DebugLine();
     ASSERT_TRUE(m_session.Trace(m_snapshot));
     Click(kMap3);
-    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 104 portals and mirrors"; }))
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == "maps/map3.txt: 102 sectors, 102 portals, 2 mirrors"; }))
         << DebugLine();
     Click(kStop);
     EXPECT_EQ(m_snapshot.State("stopped"), "1");

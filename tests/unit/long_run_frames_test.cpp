@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                         host.GetControls().map = 2;
                         host.SetKey('Q', true);
                         auto demo = RunFor<CPortalDemo>(
-                            host, [](CPortalDemo& portal) { portal.SetMapFolder("no-such-map-folder"); });
+                            host, [](CPortalDemo& portal) { portal.SetMapFolders({"no-such-map-folder"}); });
                         return std::vector<CObjectFrame>{demo->GetCamera(), demo->GetBall().frame};
                     }}),
     [](const ::testing::TestParamInfo<LongRunCase>& info) { return info.param.name; });

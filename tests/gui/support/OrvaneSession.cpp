@@ -68,6 +68,8 @@ bool COrvaneSession::Start(const std::vector<std::string>& arguments)
         setenv("ORVANE_TRACE", "1", 1);
         if (!m_dataFolder.empty())
             setenv("ORVANE_DATA", m_dataFolder.c_str(), 1);
+        if (!m_userDataFolder.empty())
+            setenv("XDG_DATA_HOME", m_userDataFolder.c_str(), 1);
         execv(m_program.c_str(), argv.data());
         _exit(127);
     }

@@ -39,6 +39,9 @@ public:
     }
     // Before Start: the program's data folder (ORVANE_DATA) for this run.
     void SetDataFolder(const std::string& folder) { m_dataFolder = folder; }
+    // Before Start: the user's data folder (XDG_DATA_HOME) for this run (by default the
+    // test's own).
+    void SetUserDataFolder(const std::string& folder) { m_userDataFolder = folder; }
     // Where the pointer rests for trace requests: an empty spot of the dialog.
     CPoint RestPoint();
     // The dialog's window (id 0 when it is not shown).
@@ -84,6 +87,7 @@ private:
     std::string m_errorText;
     int m_exitStatus = -1;   // waitpid status once ended
     std::string m_dataFolder;
+    std::string m_userDataFolder;
     std::string m_partial;
     std::deque<std::string> m_lines;
     std::vector<std::string> m_messages;
