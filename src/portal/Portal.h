@@ -9,6 +9,20 @@ class CRenderer;
 class CTexture;
 class CVertex;
 
+// The facing rule of every portal test: true when a portal with these sectors, its plane
+// at eyeSide = (eye - corner 0) . normal from the eye, faces the eye looked at from
+// fromSector: from its front sector the eye lies in front of its plane, from its back
+// sector behind it; with the eye in the plane an opening faces both ways and a mirror
+// neither.
+inline bool PortalFacesEye(float eyeSide, bool mirror, int frontSector, int backSector, int fromSector)
+{
+    if (fromSector == frontSector)
+        return eyeSide > 0.0f || (eyeSide == 0.0f && !mirror);
+    if (fromSector == backSector)
+        return eyeSide < 0.0f || (eyeSide == 0.0f && !mirror);
+    return false;
+}
+
 // A convex opening shared by two sectors, or a mirror leading back into its own sector.
 // Corners index the map's vertex array; the corner order makes ComputePlane's normal
 // point into frontSector.

@@ -32,17 +32,11 @@
 
 namespace {
 
-// True when a portal with these sectors, its plane at eyeSide from the eye, faces the eye
-// looked at from fromSector: from its front sector the eye lies in front of its plane,
-// from its back sector behind it; with the eye in the plane an opening faces both ways
-// and a mirror neither.
-bool Faces(const CPortalLayout::Portal& portal, float eyeSide, int fromSector)
+// True when the portal, its plane at eyeSide from the eye, faces the eye looked at from
+// fromSector (PortalFacesEye).
+inline bool Faces(const CPortalLayout::Portal& portal, float eyeSide, int fromSector)
 {
-    if (fromSector == portal.frontSector)
-        return eyeSide > 0.0f || (eyeSide == 0.0f && !portal.mirror);
-    if (fromSector == portal.backSector)
-        return eyeSide < 0.0f || (eyeSide == 0.0f && !portal.mirror);
-    return false;
+    return PortalFacesEye(eyeSide, portal.mirror, portal.frontSector, portal.backSector, fromSector);
 }
 
 // Half the side of the square, one unit beyond a portal's plane, that the view volume is

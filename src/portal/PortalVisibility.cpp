@@ -61,12 +61,7 @@ bool CPortal::Faces(const CVector& eye, const CVertex* vertices, int fromSector)
     if (cornerCount < 1)
         return false;
     const float d = eye.Subtract(vertices[vertexIndices[0]].position).Dot(normal);
-    // A mirror is only seen from strictly in front; an opening also from within its plane.
-    if (fromSector == frontSector)
-        return d > 0.0f || (d == 0.0f && !mirror);
-    if (fromSector == backSector)
-        return d < 0.0f || (d == 0.0f && !mirror);
-    return false;
+    return PortalFacesEye(d, mirror, frontSector, backSector, fromSector);
 }
 
 bool CPortal::HasCornerInside(const CFrustum& frustum, const CVertex* vertices) const
