@@ -208,9 +208,12 @@ bool CMapGeometryCheck::CheckSector(const CMapDescription& map, int sector, cons
             }
             highest = std::max(highest, d);
         }
+        const std::string name = PolygonName(sector, static_cast<int>(i));
+        if (highest <= kFlatTolerance && lowest >= -kFlatTolerance)
+            return Fail(record.line, "sector " + std::to_string(sector) + " is flat: all its corners lie in the plane "
+                                                                          "of " + name);
         if (lowest >= -kFlatTolerance)
             continue;
-        const std::string name = PolygonName(sector, static_cast<int>(i));
         if (highest <= kFlatTolerance)
             return Fail(polygon.line, name + " faces out of its sector: its normal must point inwards (list its "
                                              "corners the other way round)");

@@ -482,6 +482,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "25: sector 1 overlaps sector 2: its middle lies inside it (sectors must not overlap)"},
         FaultCase{"StartOutside", {{0, "start 100 0 0  0 0 1  0 1 0"}},
                   "34: the start (100, 0, 0) lies outside every sector"},
+        FaultCase{"FlatSector",
+                  {{0, "sector\npolygon - wall 255  0 0 0  1 0 0  2 0 0\npolygon - wall 255  0 0 0  1 0 0  2 0 0\n"
+                       "polygon - wall 255  0 0 0  1 0 0  2 0 0\npolygon - wall 255  0 0 0  1 0 0  2 0 0"}},
+                  "34: sector 2 is flat: all its corners lie in the plane of polygon 0 of sector 2"},
         FaultCase{"TooFewPolygons", {{0, "sector"}, {0, "polygon wall1 wall 255  0 0 0  1 0 0  2 0 0"}},
                   "34: sector 2 has 1 polygons; a closed cell needs at least 4"},
         // Portals and portal lists.
