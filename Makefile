@@ -44,6 +44,9 @@ bench:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCHMARKS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD)/bin && for b in *_bench; do echo "== $$b"; $(BENCH_PIN) ./$$b || exit 1; done
+	# Every demo on a recorded path (data/paths): realistic movement, the same frames each run.
+	cd $(BUILD)/bin && for p in $(CURDIR)/data/paths/*.txt; do echo "== $$p"; \
+	  $(BENCH_PIN) ./orvane --benchmark --replay $$p || exit 1; done
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer (the GUI tests
 # run the sanitized program; leaks inside system libraries are suppressed by name).
