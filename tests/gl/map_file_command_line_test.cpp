@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,34 @@ TEST(MapFileCommandLine, AMapFileFromAnyFolderDrawsWithTheDataFoldersTextures)
                                               folder.path, {"ORVANE_DATA=" + folder.path}, {"DISPLAY"});
     ASSERT_EQ(bare.exitStatus, 0) << bare.err;
     EXPECT_NE(folder.Read("bare.png"), folder.Read("file.png"));
+}
+
+// A floor plan stands wherever a map file does: --check-map gives the counts of the map it
+// makes, or the plan's fault at its line; --map-file renders the very frame of the plan
+// that "Map 4" ships.
+TEST(MapFileCommandLine, FloorPlansAreCheckedAndRunLikeMapFiles)
+{
+    CScratchFolder folder;
+    std::ifstream in(kMaps + "/map4.txt", std::ios::binary);
+    const std::string gallery((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Write(folder / "gallery.txt", gallery);
+    Write(folder / "low.txt", "orvane-plan 1\ntexels-per-unit 1\nroom 2 2 - - -\n");
+    const CProgramRun check = RunIn(folder.path, {"--check-map", "gallery.txt", "low.txt"});
+    EXPECT_EQ(check.exitStatus, 1);
+    EXPECT_EQ(check.out, "gallery.txt: 14 sectors, 14 portals, 2 mirrors\n");
+    EXPECT_EQ(check.err, "orvane: low.txt:3: the ceiling is at or below the floor (give the floor's height first)\n");
+
+    const std::vector<std::string> render = {"--render", "portal-map", "--frames", "3", "--size", "96x72"};
+    std::vector<std::string> fromFile = render;
+    fromFile.insert(fromFile.end(), {"--map-file", "gallery.txt", "--output", "file.png"});
+    std::vector<std::string> fromData = render;
+    fromData.insert(fromData.end(), {"--map", "4", "--output", "data.png"});
+    const CProgramRun file = RunIn(folder.path, fromFile);
+    ASSERT_EQ(file.exitStatus, 0) << file.err;
+    const CProgramRun data = RunIn(folder.path, fromData);
+    ASSERT_EQ(data.exitStatus, 0) << data.err;
+    EXPECT_FALSE(folder.Read("file.png").empty());
+    EXPECT_EQ(folder.Read("file.png"), folder.Read("data.png"));
 }
 
 } // namespace
