@@ -57,7 +57,8 @@ std::string CBenchmarkReport::RunName(const Row& row)
 
 void CBenchmarkReport::WriteText(std::FILE* out) const
 {
-    std::fprintf(out, "%s benchmark, GL %s\n", setup.program.c_str(), setup.gl.c_str());
+    std::fprintf(out, "%s benchmark, GL %s, %s renderer\n", setup.program.c_str(), setup.gl.c_str(),
+                 setup.pipeline.c_str());
     std::fprintf(out, "GL vendor    %s\nGL renderer  %s\nGL version   %s\n", setup.vendor.c_str(),
                  setup.renderer.c_str(), setup.version.c_str());
     std::fprintf(out, "view %dx%d, LP_NUM_THREADS %s, %d warm-up frames, clock stepped %u ms a frame\n\n",
@@ -83,15 +84,15 @@ void CBenchmarkReport::WriteCsv(std::FILE* out) const
 {
     std::fprintf(out, "demo,map,frames,first_ms,min_ms,p50_ms,p95_ms,p99_ms,max_ms,mean_ms,frames_per_second,"
                       "sectors_visited,walks,mirror_passes,light_passes,framebuffer_binds,draw_calls,"
-                      "width,height,gl,vendor,renderer,version,threads,warmup_frames,program\n");
+                      "width,height,gl,pipeline,vendor,renderer,version,threads,warmup_frames,program\n");
     for (const Row& row : rows) {
         std::fprintf(out, "%s,%d,%d,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,", row.demo.c_str(), row.map,
                      row.times.frames, row.firstFrame, row.times.min, row.times.p50, row.times.p95, row.times.p99,
                      row.times.max, row.times.mean, row.times.framesPerSecond);
         std::fprintf(out, "%.17g,%.17g,%.17g,%.17g,%.17g,%.17g,", row.sectorsVisited, row.walks, row.mirrorPasses,
                      row.lightPasses, row.framebufferBinds, row.drawCalls);
-        std::fprintf(out, "%d,%d,%s,%s,%s,%s,%s,%d,%s\n", setup.width, setup.height, CsvField(setup.gl).c_str(),
-                     CsvField(setup.vendor).c_str(), CsvField(setup.renderer).c_str(),
+        std::fprintf(out, "%d,%d,%s,%s,%s,%s,%s,%s,%d,%s\n", setup.width, setup.height, CsvField(setup.gl).c_str(),
+                     CsvField(setup.pipeline).c_str(), CsvField(setup.vendor).c_str(), CsvField(setup.renderer).c_str(),
                      CsvField(setup.version).c_str(), CsvField(setup.threads).c_str(), setup.warmupFrames,
                      CsvField(setup.program).c_str());
     }
@@ -100,9 +101,10 @@ void CBenchmarkReport::WriteCsv(std::FILE* out) const
 void CBenchmarkReport::WriteJson(std::FILE* out) const
 {
     std::fprintf(out, "{\n  \"program\": %s,\n", Quoted(setup.program).c_str());
-    std::fprintf(out, "  \"gl\": {\"mode\": %s, \"vendor\": %s, \"renderer\": %s, \"version\": %s},\n",
-                 Quoted(setup.gl).c_str(), Quoted(setup.vendor).c_str(), Quoted(setup.renderer).c_str(),
-                 Quoted(setup.version).c_str());
+    std::fprintf(out,
+                 "  \"gl\": {\"mode\": %s, \"pipeline\": %s, \"vendor\": %s, \"renderer\": %s, \"version\": %s},\n",
+                 Quoted(setup.gl).c_str(), Quoted(setup.pipeline).c_str(), Quoted(setup.vendor).c_str(),
+                 Quoted(setup.renderer).c_str(), Quoted(setup.version).c_str());
     std::fprintf(out, "  \"view\": {\"width\": %d, \"height\": %d},\n", setup.width, setup.height);
     std::fprintf(out, "  \"threads\": %s,\n", setup.threads.empty() ? "null" : Quoted(setup.threads).c_str());
     std::fprintf(out, "  \"warmupFrames\": %d,\n  \"frameTimeMs\": %u,\n  \"runs\": [", setup.warmupFrames,

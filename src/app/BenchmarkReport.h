@@ -16,6 +16,7 @@ struct CBenchmarkReport {
     struct Setup {
         std::string program;      // "orvane 1.0.0"
         std::string gl;           // "offscreen" or "window"
+        std::string pipeline;     // the renderer that drew: "fixed" or "shader"
         std::string vendor;       // the GL strings
         std::string renderer;
         std::string version;

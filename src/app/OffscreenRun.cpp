@@ -21,6 +21,7 @@
 #include "demo/HeadlessHost.h"
 #include "demo/InputRecording.h"
 #include "demo/TechniqueOverlay.h"
+#include "render/RendererKind.h"
 #include "mapfile/MapSearchPath.h"
 
 namespace {
@@ -223,6 +224,7 @@ int COffscreenRun::Benchmark(const CCommandLine& line, std::FILE* out)
     program.pop_back();   // the line's newline
     report.setup.program = program;
     report.setup.gl = "offscreen";
+    report.setup.pipeline = RendererKindName(line.renderer);
     report.setup.width = replay ? recording.width : line.width;
     report.setup.height = replay ? recording.height : line.height;
     const char* threads = std::getenv("LP_NUM_THREADS");

@@ -43,7 +43,7 @@ TEST(Benchmark, TextNamesTheDriverAndGivesTheSpreadAndCountsOfEveryRun)
     const std::vector<std::string> lines = Lines(run.out);
     const size_t count = kRuns.size();
     ASSERT_EQ(lines.size(), 5 + 1 + (1 + count) + 1 + (1 + count) + 1 + count) << run.out;
-    EXPECT_EQ(lines[0], "orvane " ORVANE_VERSION " benchmark, GL offscreen");
+    EXPECT_EQ(lines[0], "orvane " ORVANE_VERSION " benchmark, GL offscreen, fixed renderer");
     EXPECT_EQ(lines[1].rfind("GL vendor    ", 0), 0u);
     EXPECT_GT(lines[1].size(), 13u);
     EXPECT_EQ(lines[2].rfind("GL renderer  ", 0), 0u);
@@ -95,6 +95,7 @@ TEST(Benchmark, JsonAndCsvHoldTheSameRuns)
     const nlohmann::json json = nlohmann::json::parse(run.out);
     EXPECT_EQ(json["program"], "orvane " ORVANE_VERSION);
     EXPECT_EQ(json["gl"]["mode"], "offscreen");
+    EXPECT_EQ(json["gl"]["pipeline"], "fixed");
     EXPECT_FALSE(json["gl"]["renderer"].get<std::string>().empty());
     EXPECT_EQ(json["view"]["width"], 32);
     EXPECT_EQ(json["view"]["height"], 24);

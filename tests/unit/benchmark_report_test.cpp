@@ -72,8 +72,8 @@ std::vector<std::string> CsvFields(const std::string& line)
 CBenchmarkReport SampleReport()
 {
     CBenchmarkReport report;
-    report.setup = {"orvane 9.8.7", "offscreen", "Vendor \"Q\", Inc.", "render\\er, 8 threads", "4.5 Mesa",
-                    64, 48, "2", 7, 20};
+    report.setup = {"orvane 9.8.7", "offscreen", "shader", "Vendor \"Q\", Inc.", "render\\er, 8 threads",
+                    "4.5 Mesa", 64, 48, "2", 7, 20};
     CBenchmarkReport::Row test;
     test.demo = "test-gl";
     test.firstFrame = 12.3456789;
@@ -100,6 +100,7 @@ TEST(BenchmarkReport, JsonAndCsvCarryTheNumbersTheTextTableShows)
     const nlohmann::json json = nlohmann::json::parse(Written(report, BenchmarkFormat::kJson));
     EXPECT_EQ(json["program"], "orvane 9.8.7");
     EXPECT_EQ(json["gl"]["vendor"], report.setup.vendor);
+    EXPECT_EQ(json["gl"]["pipeline"], "shader");
     EXPECT_EQ(json["gl"]["renderer"], report.setup.renderer);
     EXPECT_EQ(json["view"]["width"], 64);
     EXPECT_EQ(json["threads"], "2");
@@ -108,7 +109,7 @@ TEST(BenchmarkReport, JsonAndCsvCarryTheNumbersTheTextTableShows)
 
     const std::vector<std::string> text = Lines(Written(report, BenchmarkFormat::kText));
     ASSERT_EQ(text.size(), 16u);
-    EXPECT_EQ(text[0], "orvane 9.8.7 benchmark, GL offscreen");
+    EXPECT_EQ(text[0], "orvane 9.8.7 benchmark, GL offscreen, shader renderer");
     EXPECT_EQ(text[1], "GL vendor    Vendor \"Q\", Inc.");
     EXPECT_EQ(text[4], "view 64x48, LP_NUM_THREADS 2, 7 warm-up frames, clock stepped 20 ms a frame");
     EXPECT_EQ(text[6].substr(0, 12), "ms per frame");
