@@ -651,26 +651,37 @@ INSTANTIATE_TEST_SUITE_P(
                   "1: the file is larger than 16 MiB"}),
     [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.name; });
 
-TEST_F(MapFileTest, TheExampleOfTheFormatDocumentLoads)
+TEST_F(MapFileTest, TheExamplesOfTheFormatDocumentLoad)
 {
     const std::string document = ReadText(std::string(ORVANE_MAPS_DIR) + "/../docs/map-format.md");
-    const size_t begin = document.find("```\norvane-map 1");
-    ASSERT_NE(begin, std::string::npos);
-    const size_t end = document.find("```", begin + 3);
-    ASSERT_NE(end, std::string::npos);
-    const std::string example = document.substr(begin + 4, end - begin - 4);
-    CPortalMap map;
-    CMapDescription description;
-    CMapFileLoader loader;
-    ASSERT_EQ(loader.LoadText("example.txt", example.data(), example.size(), map, description),
-              CMapFileLoader::Result::Loaded)
-        << loader.GetError();
-    EXPECT_TRUE(loader.GetWarnings().empty());
-    EXPECT_EQ(map.sectorCount, 2);
-    ASSERT_EQ(map.portalCount, 2);
-    EXPECT_TRUE(map.portals[1].mirror);
-    EXPECT_EQ(map.portals[1].surface, map.GetSector(1)->GetPolygon(5));
-    EXPECT_TRUE(map.GetSector(0)->Contains(description.start.position, map.vertices));
+    std::vector<std::string> examples;
+    for (size_t begin = document.find("```\norvane-map 1"); begin != std::string::npos;
+         begin = document.find("```\norvane-map 1", begin + 3)) {
+        const size_t end = document.find("```", begin + 3);
+        ASSERT_NE(end, std::string::npos);
+        examples.push_back(document.substr(begin + 4, end - begin - 4));
+    }
+    ASSERT_EQ(examples.size(), 2u);
+    // The second is the corridor fixture, word for word.
+    EXPECT_EQ(examples[1], ReadText(std::string(ORVANE_FIXTURES_DIR) + "/maps/l-corridor.txt"));
+    const int sectors[] = {2, 3};
+    const int portals[] = {2, 3};
+    for (size_t i = 0; i < examples.size(); ++i) {
+        SCOPED_TRACE(i);
+        CPortalMap map;
+        CMapDescription description;
+        CMapFileLoader loader;
+        ASSERT_EQ(loader.LoadText("example.txt", examples[i].data(), examples[i].size(), map, description),
+                  CMapFileLoader::Result::Loaded)
+            << loader.GetError();
+        EXPECT_TRUE(loader.GetWarnings().empty());
+        EXPECT_EQ(map.sectorCount, sectors[i]);
+        ASSERT_EQ(map.portalCount, portals[i]);
+        const CPortal& mirror = map.portals[map.portalCount - 1];
+        EXPECT_TRUE(mirror.mirror);
+        EXPECT_EQ(mirror.surface, map.GetSector(mirror.frontSector)->GetPolygon(5));
+        EXPECT_TRUE(map.GetSector(0)->Contains(description.start.position, map.vertices));
+    }
 }
 
 TEST_F(MapFileTest, ATextureTheTableLacksIsAWarningAndTheMapDrawsWithoutIt)
