@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kDebug = 1027;   // the demos' per-frame line, which moves on every frame
 constexpr int kView = 1017;
+constexpr int kBallLight = 1043;   // "Light 1"
 
 // Every control's enabled and checked state and text but the debug line, and the run
 // and maneuver state.
@@ -89,16 +90,21 @@ TEST_F(CommandLineDemoTest, MapChoosesThePortalMapsRadioButton)
 
 
 // The dialog's view as the portal demo shows it at its start, once two readings a few
-// frames apart agree.
+// frames apart agree. "Light 1" (the light that rides on the ball) is switched off first:
+// the ball settles where the real clock's frame steps take it, so its light would leave
+// the two runs' walls lit differently.
 bool SteadyPortalView(const char* renderer, CScreenPatch& view)
 {
     COrvaneSession session;
     if (!session.Start({"--demo", "portal-map", "--renderer", renderer}))
         return false;
+    CTraceSnapshot started;
+    if (!session.Trace(started) || !session.ClickControl(started, kBallLight))
+        return false;
     return CDeadline::WaitFor([&] {
         CTraceSnapshot snapshot;
         CScreenPatch before;
-        if (!session.Trace(snapshot))
+        if (!session.Trace(snapshot) || snapshot.Find(kBallLight)->checked)
             return false;
         const CTraceSnapshot::CControl& v = *snapshot.Find(kView);
         return before.Capture(session.Server(), v.x, v.y, v.width, v.height) && session.Trace(snapshot) &&
