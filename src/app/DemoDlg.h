@@ -8,6 +8,7 @@
 
 #include "app/InputRecorder.h"
 #include "demo/DemoHost.h"
+#include "demo/MapFileRequest.h"
 #include "geometry/Mesh.h"
 #include "math/Vector.h"
 #include "platform/Button.h"
@@ -38,7 +39,7 @@ public:
         m_nStartCommand = commandId;
         m_nStartMap = mapIndex;
         m_renderer = renderer;
-        m_mapFileRequest = mapFile;
+        m_mapFileRequest.Set(mapFile);
     }
     void SetCaptureFolder(const std::string& folder) { m_captureFolder = folder; }
 
@@ -67,7 +68,7 @@ public:
     int GetMapChoice() const override { return m_nMap; }
     void SetMapChoice(int choice) override { SetRadioIndex(kFirstMapId, choice); }
     int GetMapClicks() const override { return m_nMapClicks; }
-    bool TakeMapFileRequest(std::string& path) override;
+    bool TakeMapFileRequest(std::string& path) override { return m_mapFileRequest.Take(path); }
     bool IsLight1Checked() const override { return m_chkLight1.GetCheck() != 0; }
     bool IsLight2Checked() const override { return m_chkLight2.GetCheck() != 0; }
     bool IsFrustumChecked() const override { return m_chkFrustum.GetCheck() != 0; }
@@ -182,5 +183,5 @@ private:
     static constexpr int kFirstMapId = 1037;
     static constexpr int kLastMapId = 1041;
     int m_nMapClicks = 0;
-    std::string m_mapFileRequest;   // a map file waiting for the portal demo; empty: none
+    CMapFileRequest m_mapFileRequest;
 };

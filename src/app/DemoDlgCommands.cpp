@@ -56,14 +56,6 @@ bool CDemoDlg::OnCommand(int id)
     return DispatchCommand(*this, s_messageMap, id);
 }
 
-bool CDemoDlg::TakeMapFileRequest(std::string& path)
-{
-    if (m_mapFileRequest.empty())
-        return false;
-    path.swap(m_mapFileRequest);
-    m_mapFileRequest.clear();
-    return true;
-}
 
 void CDemoDlg::OnButton1()
 {

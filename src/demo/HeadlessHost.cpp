@@ -119,12 +119,3 @@ void CHeadlessHost::UpdateData()
     m_clickMode = m_controls.clickMode;
     m_map = m_controls.map;
 }
-
-bool CHeadlessHost::TakeMapFileRequest(std::string& path)
-{
-    if (m_mapFileRequest.empty())
-        return false;
-    path.swap(m_mapFileRequest);
-    m_mapFileRequest.clear();
-    return true;
-}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo/DemoHost.h"
+#include "demo/MapFileRequest.h"
 #include "demo/DemoMeshes.h"
 #include "demo/InputRecording.h"
 #include "geometry/Mesh.h"
@@ -73,7 +74,7 @@ public:
         ++m_mapClicks;
     }
     // Asks the demo to open a map file, as --map-file, Ctrl+O or a drop does.
-    void RequestMapFile(const std::string& path) { m_mapFileRequest = path; }
+    void RequestMapFile(const std::string& path) { m_mapFileRequest.Set(path); }
 
     // --- inspection ---
     int GetFramesPumped() const { return m_framesPumped; }
@@ -107,7 +108,7 @@ public:
     int GetMapChoice() const override { return m_map; }
     void SetMapChoice(int choice) override { m_controls.map = choice; }
     int GetMapClicks() const override { return m_mapClicks; }
-    bool TakeMapFileRequest(std::string& path) override;
+    bool TakeMapFileRequest(std::string& path) override { return m_mapFileRequest.Take(path); }
     bool IsLight1Checked() const override { return m_controls.light1; }
     bool IsLight2Checked() const override { return m_controls.light2; }
     bool IsFrustumChecked() const override { return m_controls.frustum; }
@@ -143,7 +144,7 @@ private:
     int m_clickMode = -1;
     int m_map = -1;
     int m_mapClicks = 0;
-    std::string m_mapFileRequest;
+    CMapFileRequest m_mapFileRequest;
     bool m_stopped = true;
     int m_stopAfter = 1;
     int m_framesPumped = 0;
