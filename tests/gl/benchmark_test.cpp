@@ -76,8 +76,9 @@ TEST(Benchmark, TextNamesTheDriverAndGivesTheSpreadAndCountsOfEveryRun)
         EXPECT_GT(c[5], 0.0) << "every frame draws";
         const bool portal = kRuns[i].rfind("portal-map", 0) == 0;
         EXPECT_EQ(c[0] > 0.0, portal) << "only the portal demo traverses";
-        if (kRuns[i] == "portal-map 2")
+        if (kRuns[i] == "portal-map 2") {
             EXPECT_GT(c[2], 0.0) << "map 2's start view holds a mirror";
+        }
 
         const std::string& first = lines[10 + 2 * count + i];
         EXPECT_EQ(first.rfind("first frame " + kRuns[i] + " ", 0), 0u) << first;

@@ -57,8 +57,9 @@ TEST(InputRecording, ReadsWhatItWrites)
             continue;
         }
         EXPECT_EQ(recording.events[i].a, events[i].a);
-        if (kinds[i] == Kind::kKey || kinds[i] == Kind::kCursor || kinds[i] == Kind::kClick)
+        if (kinds[i] == Kind::kKey || kinds[i] == Kind::kCursor || kinds[i] == Kind::kClick) {
             EXPECT_EQ(recording.events[i].b, events[i].b);
+        }
     }
     EXPECT_EQ(recording.frames, 16);
     EXPECT_EQ(recording.endLine, 11);
