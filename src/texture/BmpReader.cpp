@@ -78,6 +78,16 @@ bool CBmpReader::ParseHeader(Layout& layout) const
            byteCount - layout.pixelOffset >= pixelBytes;
 }
 
+bool CBmpReader::ReadSize(int& width, int& height) const
+{
+    Layout layout;
+    if (!ParseHeader(layout))
+        return false;
+    width = layout.width;
+    height = layout.height;
+    return true;
+}
+
 std::unique_ptr<uint8_t[]> CBmpReader::Decode(bool alphaFromBlue, int& width, int& height) const
 {
     Layout layout;

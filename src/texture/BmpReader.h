@@ -18,6 +18,9 @@ public:
 
     CBmpReader(const uint8_t* bytes, size_t byteCount);
 
+    // The sizes of a file Decode accepts, found with every check Decode makes before it
+    // allocates; false and the sizes untouched on any fault.
+    bool ReadSize(int& width, int& height) const;
     // The texels (width * height * 4 bytes; alpha = blue when alphaFromBlue, else 255)
     // with width and height written; null and the sizes untouched on any fault.
     std::unique_ptr<uint8_t[]> Decode(bool alphaFromBlue, int& width, int& height) const;

@@ -13,6 +13,7 @@
 #include "render/RendererCodes.h"
 #include "texture/BmpReader.h"
 #include "texture/TexelSize.h"
+#include "texture/TextureBudget.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ uint8_t AddCapped(uint8_t old, uint8_t channel, float k)
 CTexture::CTexture()
     : format(0), source(0), glTexture(0), apiTexture(nullptr), pixels(nullptr), usable(1), uploaded(0), width(0),
       height(0), widthF(0.0f), heightF(0.0f), mipmaps(0), dynamic(0), renderTarget(0), texelsPerUnit(0.0f),
-      dirty(0), pooled(0)
+      dirty(0), pooled(0), budget(nullptr), budgetBytes(0)
 {
     name[0] = '\0';
     fileName[0] = '\0';
@@ -75,12 +76,27 @@ bool CTexture::Load()
     CRegularFile file;
     if (file.Read(fileName, kMaxFileBytes) != CRegularFile::Status::Read)
         return false;
+    const CBmpReader reader(file.GetBytes(), file.GetSize());
     int w = 0;
     int h = 0;
-    std::unique_ptr<uint8_t[]> texels =
-        CBmpReader(file.GetBytes(), file.GetSize()).Decode(format == kFormatAlpha, w, h);
-    if (!texels)
+    size_t bytes = 0;
+    if (!reader.ReadSize(w, h) || !ComputeTexelBytes(w, h, bytes))
         return false;
+    // The smaller levels of a mipmap chain add up to under a third of the largest.
+    const size_t charge = bytes + (mipmaps ? bytes / 3 : 0);
+    if (budget && !budget->Reserve(charge)) {
+        std::fprintf(stderr, "orvane: %s left out: the textures' memory budget of %zu MiB is spent\n", fileName,
+                     budget->Limit() >> 20);
+        usable = 0;
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> texels = reader.Decode(format == kFormatAlpha, w, h);
+    if (!texels) {
+        if (budget)
+            budget->Release(charge);
+        return false;
+    }
+    budgetBytes = budget ? charge : 0;
     pixels = texels.release();
     width = w;
     height = h;
@@ -246,6 +262,9 @@ void CTexture::FreePixels()
 {
     delete[] pixels;
     pixels = nullptr;
+    if (budget)
+        budget->Release(budgetBytes);
+    budgetBytes = 0;
 }
 
 void CTexture::Release(int apiType)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "math/Color.h"
@@ -9,6 +10,8 @@
 // One named texture: a BMP file texture, a dynamic pixel buffer (lightmaps) or a render
 // target. Owns its pixels and its API texture object.
 // apiType: 0 = none, 1 = OpenGL, 2 = second API kind (release only).
+class CTextureBudget;
+
 class CTexture {
 public:
     char name[50];
@@ -30,6 +33,8 @@ public:
     float texelsPerUnit;   // dynamic textures: scales the radius of AddLightSpot
     uint8_t dirty;
     uint8_t pooled;
+    CTextureBudget* budget;  // charged for the file texels Load keeps; null: no limit
+    size_t budgetBytes;      // what this texture's pixels hold of the budget
 
     CTexture();
     CTexture(const CTexture&) = delete;
@@ -41,6 +46,9 @@ public:
     void Define(const char* name, const char* fileName, int format, uint8_t mipmaps, int source);
     // Reads fileName into pixels. False (nothing kept) when pixels already exist or the
     // file is missing or not an uncompressed 24-bit bottom-up BMP within the size limits.
+    // With a budget, the texels (a third more with mipmaps) are reserved in it before
+    // they are allocated; when they do not fit in what is left, the file is left out:
+    // usable is cleared and standard error names the file and the budget.
     bool Load();
     // Creates the GL texture from the file (loading it first); a failed load clears usable.
     void Upload();
@@ -60,7 +68,7 @@ public:
     void CreateRenderTarget(int apiType, int width, int height);
     // Deletes the texture object of the given API kind; clears uploaded.
     void ReleaseApiTexture(int apiType);
-    // Frees the pixel buffer.
+    // Frees the pixel buffer and gives its bytes back to the budget.
     void FreePixels();
     // ReleaseApiTexture, then FreePixels: back to defined but not loaded.
     void Release(int apiType);

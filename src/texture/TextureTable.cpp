@@ -71,6 +71,8 @@ void CTextureTable::Allocate(int count)
     delete[] entries;
     entries = new CTexture[count];
     entryCount = count;
+    for (int i = 0; i < count; ++i)
+        entries[i].budget = &budget;
 }
 
 CTexture* CTextureTable::GetLightmapLevel(int level) const

@@ -1,23 +1,27 @@
 #pragma once
 
+#include "texture/TextureBudget.h"
 #include "texture/TextureList.h"
 
 // The process-wide set of named file textures, the extra (pooled) textures handed out
-// at run time and the render target of the dynamic-light pass.
+// at run time and the render target of the dynamic-light pass. The entries' file texels
+// share one budget: a file that would overrun what is left of it is left out, and later,
+// smaller files still load while they fit.
 class CTextureTable {
 public:
+    CTextureBudget budget;
     CTexture* entries = nullptr;
     int entryCount = 0;
     CTextureList extraTextures;
     CTexture lightmapTarget;
     CTexture* lightmapLevels[10] = {};
 
-    CTextureTable() {}
+    explicit CTextureTable(size_t budgetBytes = kTextureBudgetBytes) : budget(budgetBytes) {}
     CTextureTable(const CTextureTable&) = delete;
     CTextureTable& operator=(const CTextureTable&) = delete;
     virtual ~CTextureTable();
 
-    // count default textures as the entries (nothing for count <= 0).
+    // count default textures as the entries, charging the budget (nothing for count <= 0).
     void Allocate(int count);
     // The entry at index; the caller keeps 0 <= index < entryCount.
     CTexture* Get(int index) const { return &entries[index]; }
