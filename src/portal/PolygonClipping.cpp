@@ -33,6 +33,14 @@ public:
             return false;
         return Emit(s.Add(edge.Scale(param)), label);
     }
+    // The last point emitted, which lies on the plane or within the tolerance behind it,
+    // is where the polygon leaves through the plane: the edge leaving it runs along the
+    // plane and takes label.
+    void LeaveAt(int label)
+    {
+        if (m_labels != nullptr && m_count > 0)
+            m_labels[m_count - 1] = label;
+    }
     bool Fail()
     {
         Reset();
@@ -133,6 +141,9 @@ bool ClipStep(const CVector* in, int inCount, const float* d, CVector* out, int&
 {
     CClipOutput output(out, inLabels != nullptr ? outLabels : nullptr, outCount);
     const auto label = [inLabels](int i) { return inLabels != nullptr ? inLabels[i] : 0; };
+    // A point kept by the tolerance alone lies behind the plane: an edge from it to a
+    // point outside crosses the plane before it, so the polygon leaves or enters at the
+    // kept point itself rather than at a crossing off the edge.
     const bool firstInside = d[0] >= kClipInsideTolerance;
     if (firstInside && !output.Emit(in[0], label(0)))
         return output.Fail();
@@ -144,17 +155,30 @@ bool ClipStep(const CVector* in, int inCount, const float* d, CVector* out, int&
         if (previousInside && inside) {
             ok = output.Emit(p, label(i));
         } else if (!previousInside && inside) {
-            ok = output.EmitCrossing(in[i - 1], d[i - 1], p, m, label(i - 1)) && output.Emit(p, label(i));
+            ok = (d[i] < 0.0f || output.EmitCrossing(in[i - 1], d[i - 1], p, m, label(i - 1))) &&
+                 output.Emit(p, label(i));
         } else if (previousInside && !inside) {
-            ok = output.EmitCrossing(in[i - 1], d[i - 1], p, m, planeLabel);
+            if (d[i - 1] < 0.0f)
+                output.LeaveAt(planeLabel);
+            else
+                ok = output.EmitCrossing(in[i - 1], d[i - 1], p, m, planeLabel);
         }
         if (!ok)
             return output.Fail();
         previousInside = inside;
     }
-    if (previousInside != firstInside &&
-        !output.EmitCrossing(in[inCount - 1], d[inCount - 1], in[0], m, firstInside ? label(inCount - 1) : planeLabel))
-        return output.Fail();
+    if (previousInside != firstInside) {
+        const int last = inCount - 1;
+        if (firstInside) {
+            // Entering through the closing edge: in[0], emitted first, may be the crossing.
+            if (!(d[0] < 0.0f) && !output.EmitCrossing(in[last], d[last], in[0], m, label(last)))
+                return output.Fail();
+        } else if (d[last] < 0.0f) {
+            output.LeaveAt(planeLabel);
+        } else if (!output.EmitCrossing(in[last], d[last], in[0], m, planeLabel)) {
+            return output.Fail();
+        }
+    }
     return outCount != 0;
 }
 

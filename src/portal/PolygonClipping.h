@@ -7,10 +7,12 @@ constexpr int kMaxClipPoints = 64;
 
 // One Sutherland-Hodgman step: out = the part of the convex polygon in[0 .. inCount-1]
 // on the side d(P) = (P - eye) . m >= -0.0001 of the plane through eye with normal m.
-// out holds kMaxClipPoints points. The clip fails (outCount 0, result false) when an
-// edge crossing is degenerate (the edge nearly parallel to the plane, or its crossing
-// parameter outside [-0.001, 1.001]), when inCount is not in 1 .. kMaxClipPoints, or when
-// the result would not fit into out. Returns outCount != 0.
+// out holds kMaxClipPoints points. An edge from a point kept only by that tolerance (behind
+// the plane) to a point outside leaves or enters the part at the kept point. The clip
+// fails (outCount 0, result false) when an edge crossing is degenerate (the edge nearly
+// parallel to the plane, or its crossing parameter outside [-0.001, 1.001]), when inCount
+// is not in 1 .. kMaxClipPoints, or when the result would not fit into out. Returns
+// outCount != 0.
 bool ClipPolygonToPlane(const CVector* in, int inCount, CVector* out, int& outCount, const CVector& eye,
                         const CVector& m);
 

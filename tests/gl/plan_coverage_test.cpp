@@ -191,11 +191,11 @@ TEST_F(PlanCoverageTest, NoPixelIsLeftUndrawnInTheGallery)
 INSTANTIATE_TEST_SUITE_P(Plan, PlanCoverageTest, ::testing::ValuesIn(kSeeds));
 
 // Found by the test above with seed 2027: one room, split into a small triangle and the
-// rest; from this eye, at this exact yaw, the traversal leaves out the triangle, whose
-// opening lies at the right edge of the view, while every sector drawn under the depth
-// test fills the view (a fault of the traversal, not of the map: a degree either way
-// and the triangle is drawn).
-TEST_F(PlanCoverageTest, DISABLED_TheTraversalKeepsAnOpeningAtTheEdgeOfTheView)
+// rest; from this eye, at this exact yaw, a corner of the opening into the triangle lies
+// just behind a plane of the view, kept by the clip's tolerance, and the short edge from
+// it to the next corner crosses that plane before it. The opening, at the right edge of
+// the view, must still be looked through (a degree either way it never was in doubt).
+TEST_F(PlanCoverageTest, TheTraversalKeepsAnOpeningAtTheEdgeOfTheView)
 {
     ASSERT_TRUE(m_gl.HasContext());
     CPortalMap map;

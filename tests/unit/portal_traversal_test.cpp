@@ -13,6 +13,7 @@
 #include "geometry/Vertex.h"
 #include "portal/BuiltInMaps.h"
 #include "portal/Frustum.h"
+#include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
@@ -413,23 +414,24 @@ INSTANTIATE_TEST_SUITE_P(
                        "Dec(8) Window DepthFunc(0) Cull(1) Equal(7)"}),
     [](const ::testing::TestParamInfo<MirrorPassCase>& info) { return info.param.name; });
 
-// One sector without polygons whose only portal is a mirror triangle in z = 5 facing
-// the origin: corner 0 lies inside the plane x = 0 of the view, corner 1 just behind it
-// (within the clip's tolerance) and corner 2 behind it. The strict corner test accepts
-// the mirror, but clipping fails on the edge from corner 1 to corner 2, whose crossing
-// lies outside the edge.
+// One sector without polygons whose only portal is a mirror of kMaxClipPoints corners in
+// z = 5 facing the origin, all inside the plane x = 0 of the view but the one at angle
+// pi, just behind it. The strict corner test accepts the mirror, but cutting that corner
+// off would need one point more than the clip's buffers hold, so the clip fails.
 void BuildClippedAwayMirrorMap(CPortalMap& map)
 {
-    map.Allocate(3, 1, 1);
-    map.vertices[0].position = CVector(1, 0, 5);
-    map.vertices[1].position = CVector(-0.00009f, 1, 5);
-    map.vertices[2].position = CVector(-0.01f, -1, 5);
+    constexpr int n = kMaxClipPoints;
+    map.Allocate(n, 1, 1);
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2.0 * 3.14159265358979 * k / n;
+        map.vertices[k].position = CVector(float(0.999 + std::cos(angle)), float(std::sin(angle)), 5);
+    }
     CSector& sector = *map.GetSector(0);
     sector.Allocate(0, 1, 0, true);
     sector.portalIndices[0] = 0;
     CPortal& mirror = map.portals[0];
-    mirror.Allocate(3);
-    for (int k = 0; k < 3; ++k)
+    mirror.Allocate(n);
+    for (int k = 0; k < n; ++k)
         mirror.vertexIndices[k] = k;
     mirror.frontSector = 0;
     mirror.mirror = true;

@@ -210,9 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"AllOutside", Square(1, 5), CVector(0, 0, -1), 0},
         ClipCase{"ClosingEdgeCrossing", {CVector(1, 0, 5), CVector(-1, 1, 5), CVector(-1, -1, 5)}, CVector(1, 0, 0),
                  3},
-        // The edge into the kept side runs almost along the plane: the crossing fails.
-        ClipCase{"NearlyParallelCrossingFails",
-                 {CVector(-0.000105f, 0, 5), CVector(-0.0000995f, 1, 5), CVector(2, 0.5f, 5)}, CVector(1, 0, 0), 0},
+        // Corner 1 is kept by the tolerance alone, and the short edge from it to corner 2
+        // runs almost along the plane, its crossing before corner 1: the part leaves at
+        // corner 1.
+        ClipCase{"LeavesAtACornerKeptBehindThePlane",
+                 {CVector(1, 0, 5), CVector(-0.00001f, 1, 5), CVector(-0.01f, 1.1f, 5)}, CVector(1, 0, 0), 3},
+        // The same part entered at its corner kept behind the plane.
+        ClipCase{"EntersAtACornerKeptBehindThePlane",
+                 {CVector(-0.01f, 1.1f, 5), CVector(-0.00001f, 1, 5), CVector(1, 0, 5)}, CVector(1, 0, 0), 3},
         ClipCase{"SinglePointInside", {CVector(1, 0, 5)}, CVector(1, 0, 0), 1},
         ClipCase{"SinglePointOutside", {CVector(-1, 0, 5)}, CVector(1, 0, 0), 0},
         // Cutting one corner of a polygon adds a point: 63 corners give 64, which fits.
