@@ -122,6 +122,9 @@ private:
     // F12: the frame the view kept (CGlView::CaptureNextFrame), if any, as a PNG in
     // XDG_PICTURES_DIR (or the capture folder); the Debug line says where.
     void SaveCapture(CGlView& view);
+    // While the portal demo runs: Ctrl+O opens a file chooser, Ctrl+V pastes the clipboard
+    // onto the view, and a file dropped or pasted there becomes the map file request.
+    void TakeMapFileInput(CGlView& view);
     // What the demo sees of the input at the end of this pumping, for the recorder.
     CInputRecorder::Frame RecordedFrame();
     // Says once, on standard error and in a message box, that the demos cannot run.
@@ -184,4 +187,8 @@ private:
     static constexpr int kLastMapId = 1041;
     int m_nMapClicks = 0;
     CMapFileRequest m_mapFileRequest;
+    // The running demo opens map files (Ctrl+O, drop, paste), and the two keys' latches.
+    bool m_bMapFilesOpen = false;
+    bool m_bOpenKeyLatch = false;
+    bool m_bPasteKeyLatch = false;
 };

@@ -1,6 +1,7 @@
 #include "app/DemoDlg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -136,7 +137,9 @@ void CDemoDlg::RunDemo(const char* name)
             StartRecording(entry.name);
         }
         m_pRunningDemo = demo.get();
+        m_bMapFilesOpen = std::strcmp(entry.name, "portal-map") == 0;
         RunDemoLoop(*this, *demo);
+        m_bMapFilesOpen = false;
         m_pRunningDemo = nullptr;
         if (m_recorder.IsRecording())
             FinishRecording(*demo);

@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/FileChooser.h"
 #include "platform/GlView.h"
 #include "platform/Keyboard.h"
 #include "platform/MessagePump.h"
@@ -19,6 +20,9 @@
 
 namespace {
 constexpr int kEscapeKey = 27;
+constexpr int kControlKey = 17;
+constexpr int kOpenKey = 'O';
+constexpr int kPasteKey = 'V';
 }
 
 void CDemoDlg::PumpFrame()
@@ -79,10 +83,31 @@ void CDemoDlg::PumpFrame()
         m_bCaptureKeyLatch = false;
     }
 
+    if (view && m_bMapFilesOpen)
+        TakeMapFileInput(*view);
+
     if (m_bTracePending) {
         m_bTracePending = false;
         WriteTrace();
     }
+}
+
+void CDemoDlg::TakeMapFileInput(CGlView& view)
+{
+    const bool control = m_keys[kControlKey] != 0;
+    const bool open = control && m_keys[kOpenKey];
+    const bool paste = control && m_keys[kPasteKey];
+    const bool openPressed = open && !m_bOpenKeyLatch;
+    const bool pastePressed = paste && !m_bPasteKeyLatch;
+    m_bOpenKeyLatch = open;
+    m_bPasteKeyLatch = paste;
+    if (pastePressed)
+        view.PasteClipboard();
+    std::string path;
+    if (openPressed && CFileChooser::ChooseFile("Open a map file", ".", "*.txt", path))
+        m_mapFileRequest.Set(path);
+    if (view.TakeDroppedFile(path))
+        m_mapFileRequest.Set(path);
 }
 
 void CDemoDlg::SaveCapture(CGlView& view)

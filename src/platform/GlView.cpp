@@ -4,6 +4,54 @@
 #include <FL/x.H>
 #include <GL/glx.h>
 
+#include <cstring>
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The first line of a drop or paste as a local path: a file: URI loses its scheme and
+// host and its %XX escapes are decoded; anything else is taken as a path. Empty when
+// the line names no file.
+std::string DroppedPath(const char* text, int length)
+{
+    const char* end = text + length;
+    const char* lineEnd = text;
+    while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n' && *lineEnd != '\0')
+        ++lineEnd;
+    std::string line(text, lineEnd);
+    static const char kScheme[] = "file://";
+    if (line.compare(0, sizeof(kScheme) - 1, kScheme) != 0)
+        return line;
+    const size_t slash = line.find('/', sizeof(kScheme) - 1);
+    if (slash == std::string::npos)
+        return std::string();
+    std::string path;
+    for (size_t i = slash; i < line.size(); ++i) {
+        const int high = line[i] == '%' && i + 2 < line.size() ? HexDigit(line[i + 1]) : -1;
+        const int low = high >= 0 ? HexDigit(line[i + 2]) : -1;
+        if (low >= 0) {
+            path += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            path += line[i];
+        }
+    }
+    // A decoded NUL would cut the path short when it is opened.
+    return path.find('\0') == std::string::npos ? path : std::string();
+}
+
+}   // namespace
+
 CGlView::CGlView(int x, int y, int width, int height)
     : Fl_Gl_Window(x, y, width, height)
 {
@@ -89,7 +137,19 @@ int CGlView::handle(int event)
         do_callback();
         return 1;
     case FL_RELEASE:
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_LEAVE:
+    case FL_DND_RELEASE:
         return 1;
+    case FL_PASTE: {
+        const std::string path = DroppedPath(Fl::event_text(), Fl::event_length());
+        if (!path.empty()) {
+            m_droppedPath = path;
+            m_dropped = true;
+        }
+        return 1;
+    }
     default:
         return Fl_Gl_Window::handle(event);
     }
@@ -101,5 +161,19 @@ bool CGlView::TakeCapture(std::vector<uint8_t>& rgba)
         return false;
     m_captured = false;
     rgba.swap(m_capture);
+    return true;
+}
+
+void CGlView::PasteClipboard()
+{
+    Fl::paste(*this, 1);
+}
+
+bool CGlView::TakeDroppedFile(std::string& path)
+{
+    if (!m_dropped)
+        return false;
+    m_dropped = false;
+    path = m_droppedPath;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "render/GlSurface.h"
@@ -10,7 +11,8 @@
 // The on-screen OpenGL view: a child window of the dialog with a double-buffered RGBA
 // context (8 bits per channel, depth, 8 stencil bits). Only the demos draw into it;
 // exposures draw nothing. A mouse press runs the widget's callback (the view-click
-// command of the dialog).
+// command of the dialog). A file dropped or pasted onto it (a path or a file: URI) is kept
+// for the dialog to take.
 class CGlView : public Fl_Gl_Window, public CGlSurface {
 public:
     CGlView(int x, int y, int width, int height);
@@ -34,6 +36,10 @@ public:
     void CaptureNextFrame() { m_capturePending = true; }
     // True once the frame asked for is kept (then in rgba, and no longer pending).
     bool TakeCapture(std::vector<uint8_t>& rgba);
+    // Asks for the clipboard's text, which arrives as a paste like a drop does.
+    void PasteClipboard();
+    // True once a file was dropped or pasted since the last call (then its path).
+    bool TakeDroppedFile(std::string& path);
 
 protected:
     void draw() override {}
@@ -45,4 +51,6 @@ private:
     bool m_capturePending = false;
     bool m_captured = false;
     std::vector<uint8_t> m_capture;
+    bool m_dropped = false;
+    std::string m_droppedPath;
 };

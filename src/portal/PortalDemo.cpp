@@ -528,6 +528,7 @@ const char* const* CPortalDemo::KeyHelp() const
         "click (maneuver off), by click mode: Ball throws the ball, Lightmap",
         "  paints a light spot, Decal places a decal of the chosen kind",
         "Map 1 - Map 5: the map   Light 1, Light 2: the lights",
+        "Ctrl+O: open a map file   drop or paste (Ctrl+V) one on the view",
         "Test frustum: the view volume narrowed to the white square",
         nullptr,
     };

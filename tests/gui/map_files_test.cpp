@@ -1,18 +1,23 @@
-// "Map 3" to "Map 5" in the running program: real clicks on the radio buttons during the
-// portal demo, the view read back from the screen and the debug line from the trace.
+// Map files in the running program: real clicks on "Map 3" to "Map 5", Ctrl+O and Ctrl+V
+// during the portal demo, the view read back from the screen and the debug line from the
+// trace.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ClipboardOwner.h"
 #include "Deadline.h"
 #include "OrvaneSession.h"
 #include "ScreenPatch.h"
 #include "TraceSnapshot.h"
+#include "XInput.h"
 
 namespace {
 
@@ -200,3 +205,90 @@ TEST_F(MapFilesGuiTest, TwoMapFilesReadInARunThenStopAndCloseEndTheProgramCleanl
 }
 
 } // namespace
+
+// A scratch folder holding copies of the shipped map 3 under the given names.
+class CMapCopies {
+public:
+    explicit CMapCopies(std::initializer_list<const char*> names)
+        : m_path(fs::temp_directory_path() / ("orvane-open-" + std::to_string(getpid())))
+    {
+        fs::create_directories(m_path);
+        for (const char* name : names)
+            fs::copy_file(fs::path(ORVANE_BIN_DIR) / "maps" / "map3.txt", m_path / name);
+    }
+    ~CMapCopies() { fs::remove_all(m_path); }
+    std::string Path(const char* name) const { return (m_path / name).string(); }
+
+private:
+    fs::path m_path;
+};
+
+constexpr const char* kChooserTitle = "Open a map file";
+constexpr const char* kMapThreeCounts = ": 102 sectors, 102 portals, 2 mirrors";
+
+// Ctrl+O opens the file chooser (in the program's folder, here its data folder); the file
+// name typed into it and Enter open that map.
+TEST_F(MapFilesGuiTest, ControlOOpensTheChosenMapFile)
+{
+    const CDataFolder folder(false);
+    const std::string path = folder.Path() + "/chosen map.txt";
+    fs::copy_file(fs::path(ORVANE_BIN_DIR) / "maps" / "map3.txt", path);
+    m_session.SetDataFolder(folder.Path());
+    ASSERT_NO_FATAL_FAILURE(StartPortalDemo());
+    const CPoint rest = m_session.RestPoint();
+    ASSERT_TRUE(CXInput::MoveTo(rest.x, rest.y));
+    ASSERT_TRUE(CXInput::KeyDown("ctrl"));
+    ASSERT_TRUE(CXInput::KeyDown("o"));
+    std::vector<CXServer::CWindowInfo> choosers;
+    EXPECT_TRUE(CDeadline::WaitFor([&] {
+        choosers = m_session.Server().FindWindows(kChooserTitle);
+        return !choosers.empty();
+    }));
+    ASSERT_TRUE(CXInput::KeyUp("o"));
+    ASSERT_TRUE(CXInput::KeyUp("ctrl"));
+    ASSERT_EQ(choosers.size(), 1u);
+    const CXServer::CWindowInfo chooser = choosers.front();
+    ASSERT_TRUE(CXInput::MoveTo(chooser.x + chooser.width / 2, chooser.y + chooser.height / 2));
+    // The file name field holds the folder: the name goes after it.
+    ASSERT_TRUE(CXInput::Key("End"));
+    ASSERT_TRUE(CXInput::Type("chosen map.txt"));
+    ASSERT_TRUE(CXInput::Key("Return"));
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return m_session.Server().FindWindows(kChooserTitle).empty(); }));
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == path + kMapThreeCounts; })) << DebugLine();
+    // The demo runs on after the chooser; Stop still stops it.
+    ASSERT_TRUE(m_session.Trace(m_snapshot));
+    Click(kStop);
+    EXPECT_EQ(m_snapshot.State("stopped"), "1");
+}
+
+// Ctrl+V on the dialog pastes the clipboard onto the view, where a file path or a file:
+// URI is taken as a dropped file (the text an X drop of a file delivers).
+TEST_F(MapFilesGuiTest, APastedPathOrFileUriOpensThatMapFile)
+{
+    const CMapCopies copies({"plain.txt", "with space%.txt"});
+    struct Case {
+        std::string clipboard;
+        std::string path;
+    };
+    const Case cases[] = {
+        {copies.Path("plain.txt"), copies.Path("plain.txt")},
+        {"file://" + fs::temp_directory_path().string() + "/orvane-open-" + std::to_string(getpid()) +
+             "/with%20space%25.txt\r\n",
+         copies.Path("with space%.txt")},
+    };
+    ASSERT_NO_FATAL_FAILURE(StartPortalDemo());
+    for (const Case& c : cases) {
+        CClipboardOwner owner(c.clipboard);
+        ASSERT_TRUE(owner.IsOwner());
+        const CPoint rest = m_session.RestPoint();
+        ASSERT_TRUE(CXInput::MoveTo(rest.x, rest.y));
+        ASSERT_TRUE(CXInput::KeyDown("ctrl"));
+        ASSERT_TRUE(CXInput::KeyDown("v"));
+        EXPECT_TRUE(CDeadline::WaitFor([&] {
+            owner.Serve();
+            return DebugLine() == c.path + kMapThreeCounts;
+        })) << c.clipboard << " gave " << DebugLine();
+        ASSERT_TRUE(CXInput::KeyUp("v"));
+        ASSERT_TRUE(CXInput::KeyUp("ctrl"));
+    }
+}

@@ -48,3 +48,8 @@ bool CXInput::Key(const std::string& key)
 {
     return Run({"key", key});
 }
+
+bool CXInput::Type(const std::string& text)
+{
+    return Run({"type", "--delay", "30", text});
+}

@@ -11,6 +11,8 @@ public:
     static bool KeyDown(const std::string& key);
     static bool KeyUp(const std::string& key);
     static bool Key(const std::string& key);
+    // Types text into the window with the keyboard focus, one key after another.
+    static bool Type(const std::string& text);
 
 private:
     // Runs xdotool with these arguments and waits for it; true on success.
