@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -291,4 +292,66 @@ TEST_F(MapFilesGuiTest, APastedPathOrFileUriOpensThatMapFile)
         ASSERT_TRUE(CXInput::KeyUp("v"));
         ASSERT_TRUE(CXInput::KeyUp("ctrl"));
     }
+}
+
+// The running map's file saved anew (written beside it and renamed over it, as editors
+// save): the view changes to the new map; a faulty save keeps the map that runs and the
+// debug line says why.
+TEST_F(MapFilesGuiTest, SavingTheRunningMapFileReloadsItAndAFaultySaveKeepsIt)
+{
+    const fs::path folder = fs::temp_directory_path() / ("orvane-reload-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path path = folder / "edited.txt";
+    const auto save = [&](const std::string& text) {
+        std::ofstream(folder / "edited.tmp") << text;
+        fs::rename(folder / "edited.tmp", path);
+    };
+    const auto read = [](const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const fs::path shipped = fs::path(ORVANE_BIN_DIR) / "maps";
+    save(read(shipped / "map2.txt"));
+    ASSERT_NO_FATAL_FAILURE(StartPortalDemo());
+    CScreenPatch map1;
+    ASSERT_TRUE(WaitForSteadyView(map1));
+    {
+        CClipboardOwner owner(path.string());
+        ASSERT_TRUE(owner.IsOwner());
+        const CPoint rest = m_session.RestPoint();
+        ASSERT_TRUE(CXInput::MoveTo(rest.x, rest.y));
+        ASSERT_TRUE(CXInput::KeyDown("ctrl"));
+        ASSERT_TRUE(CXInput::KeyDown("v"));
+        EXPECT_TRUE(CDeadline::WaitFor([&] {
+            owner.Serve();
+            return DebugLine().rfind(path.string() + ": ", 0) == 0;
+        })) << DebugLine();
+        ASSERT_TRUE(CXInput::KeyUp("v"));
+        ASSERT_TRUE(CXInput::KeyUp("ctrl"));
+    }
+    CScreenPatch map2;
+    ASSERT_TRUE(CDeadline::WaitFor(
+        [&] { return CaptureView(map2) && map2.CountDifferent(map1, kSameColour) > map1.Size() / 2; }));
+    ASSERT_TRUE(WaitForSteadyView(map2));
+
+    // Saved as map 1: the view becomes map 1's again.
+    save(read(shipped / "map1.txt"));
+    CScreenPatch reloaded;
+    EXPECT_TRUE(CDeadline::WaitFor([&] {
+        return CaptureView(reloaded) && reloaded.CountDifferent(map2, kSameColour) > map2.Size() / 2;
+    }));
+    ASSERT_TRUE(WaitForSteadyView(reloaded));
+    EXPECT_EQ(reloaded.CountDifferent(map1, kSameColour), 0);
+
+    // A faulty save: the message at its line, and map 1 stays.
+    save("orvane-map 1\ntexels-per-unit 2\nvertex 0 0 x\n");
+    const std::string fault = path.string() + ":3: vertex z: expected a number, found 'x'";
+    EXPECT_TRUE(CDeadline::WaitFor([&] { return DebugLine() == fault; })) << DebugLine();
+    EXPECT_TRUE(CDeadline::WaitFor([&] {
+        return m_session.ErrorOutput().find("orvane: " + fault + "\n") != std::string::npos;
+    })) << m_session.ErrorOutput();
+    CScreenPatch kept;
+    ASSERT_TRUE(WaitForSteadyView(kept));
+    EXPECT_EQ(kept.CountDifferent(map1, kSameColour), 0);
+    fs::remove_all(folder);
 }
