@@ -98,6 +98,15 @@ void CBenchmarkReport::WriteCsv(std::FILE* out) const
     }
 }
 
+void CBenchmarkReport::WriteFrameTimes(std::FILE* out) const
+{
+    std::fprintf(out, "demo,map,frame,ms\n");
+    for (const Row& row : rows)
+        for (size_t i = 0; i < row.frameMs.size(); ++i)
+            std::fprintf(out, "%s,%d,%d,%.17g\n", row.demo.c_str(), row.map, row.firstMeasured + static_cast<int>(i),
+                         row.frameMs[i]);
+}
+
 void CBenchmarkReport::WriteJson(std::FILE* out) const
 {
     std::fprintf(out, "{\n  \"program\": %s,\n", Quoted(setup.program).c_str());

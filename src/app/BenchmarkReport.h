@@ -33,6 +33,8 @@ struct CBenchmarkReport {
         int map = 0;                  // "Map N" checked; 0 for demos that read no map
         double firstFrame = 0.0;      // ms, the run's first frame (not measured)
         CFrameStatistics times;       // of the measured frames
+        int firstMeasured = 0;        // the number of the first measured frame (0: the run's first frame)
+        std::vector<double> frameMs;  // every measured frame's time, in the order drawn
         // Means per measured frame of the counts, in CFrameCounts's order.
         double sectorsVisited = 0.0;
         double walks = 0.0;
@@ -46,6 +48,9 @@ struct CBenchmarkReport {
     std::vector<Row> rows;
 
     void Write(std::FILE* out, BenchmarkFormat format) const;
+    // Every measured frame's time as CSV: a header line, then "demo,map,frame,ms" per
+    // frame, run by run, every digit of the milliseconds.
+    void WriteFrameTimes(std::FILE* out) const;
     // "portal-map 2" or "test-gl".
     static std::string RunName(const Row& row);
 

@@ -33,6 +33,7 @@ public:
     // given (kDefaultWarmupFrames, 0 for a replay).
     int warmup = -1;
     std::string replay;    // --replay: a recording to play, an absolute path; empty: none
+    std::string frameTimes;   // --frame-times: where a benchmark writes every measured frame's time; empty: nowhere
     int every = 0;         // --every: write every Nth frame of a render; 0: only the last
     bool overlay = false;  // --overlay: a render draws the technique overlay
     std::string plan;      // --compile-plan: the plan's absolute path

@@ -61,6 +61,13 @@ bool ReadReplay(CCommandLine& line, const std::string& text, std::string& /*reas
     return true;
 }
 
+bool ReadFrameTimes(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--frame-times needs a file name (standard output has the report)";
+    line.frameTimes = text;
+    return !text.empty() && text != CPngWriter::kStandardOutput;
+}
+
 bool ReadEvery(CCommandLine& line, const std::string& text, std::string& reason)
 {
     reason = "--every needs a whole number from 1 to 100000: " + text;
@@ -170,6 +177,11 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
             .Value("N", ReadWarmup),
         O::Qualifying("format", Runs(Mode::kBenchmark), "text (a table, the default), csv or json")
             .Value("FORMAT", ReadFormat),
+        O::Qualifying("frame-times", Runs(Mode::kBenchmark),
+                      "also write every measured frame's time to FILE as CSV (demo, map, frame, milliseconds), "
+                      "replacing it only once complete")
+            .Value("FILE", ReadFrameTimes)
+            .Paths(),
         O::Qualifying("replay", kOffscreen,
                       "play the input recorded in FILE (F9 in the dialog) instead of the start's, for the "
                       "frames it recorded")

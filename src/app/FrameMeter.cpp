@@ -42,6 +42,8 @@ CBenchmarkReport::Row CFrameMeter::Result()
 {
     CBenchmarkReport::Row row;
     row.firstFrame = m_firstFrame;
+    row.firstMeasured = 1 + m_warmupFrames;
+    row.frameMs = m_times;
     row.times = CFrameStatistics::Of(m_times);
     const double frames = m_times.empty() ? 1.0 : static_cast<double>(m_times.size());
     row.sectorsVisited = static_cast<double>(m_sums.sectorsVisited) / frames;

@@ -21,6 +21,7 @@
 #include "demo/HeadlessHost.h"
 #include "demo/InputRecording.h"
 #include "demo/TechniqueOverlay.h"
+#include "io/ReplacedFile.h"
 #include "render/RendererKind.h"
 #include "mapfile/MapSearchPath.h"
 
@@ -219,6 +220,15 @@ int COffscreenRun::Benchmark(const CCommandLine& line, std::FILE* out)
     const bool replay = !line.replay.empty();
     if (replay && !LoadReplay(line, line.demo, recording, recordedDemo))
         return 1;
+    // Made before the runs, so that a file that cannot be written is told at once.
+    std::unique_ptr<CReplacedFile> frameTimes;
+    if (!line.frameTimes.empty()) {
+        frameTimes = std::make_unique<CReplacedFile>(line.frameTimes);
+        if (!frameTimes->Stream()) {
+            Fail(frameTimes->Error());
+            return 1;
+        }
+    }
     CBenchmarkReport report;
     std::string program = CCommandLine::Version();
     program.pop_back();   // the line's newline
@@ -258,5 +268,12 @@ int COffscreenRun::Benchmark(const CCommandLine& line, std::FILE* out)
                 return 1;
     }
     report.Write(out, line.format);
+    if (frameTimes) {
+        report.WriteFrameTimes(frameTimes->Stream());
+        if (!frameTimes->Commit()) {
+            Fail(frameTimes->Error());
+            return 1;
+        }
+    }
     return 0;
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
+#include "ScratchFolder.h"
 
 namespace {
 
@@ -118,6 +123,91 @@ TEST(Benchmark, JsonAndCsvHoldTheSameRuns)
     ASSERT_EQ(lines.size(), 2u) << csv.out;
     EXPECT_EQ(lines[0].rfind("demo,map,frames,first_ms,min_ms,", 0), 0u);
     EXPECT_EQ(lines[1].rfind("decals,0,3,", 0), 0u);
+}
+
+// The nearest-rank percentile p of sorted times, computed afresh for the comparison.
+double NearestRank(const std::vector<double>& sorted, int p)
+{
+    const size_t rank = (static_cast<size_t>(p) * sorted.size() + 99) / 100;
+    return sorted[std::max<size_t>(rank, 1) - 1];
+}
+
+TEST(Benchmark, FrameTimesFileHoldsEveryMeasuredFrameAndTheTablesSpread)
+{
+    const CScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::string path = folder / "times.csv";
+    {
+        // A longer file there before: it is replaced whole.
+        std::ofstream old(path);
+        old << std::string(100000, 'x') << "\n";
+    }
+    const CProgramRun run = CProgramRun::Run(
+        kProgram, {"--benchmark", "portal-map", "--frames", "7", "--warmup", "3", "--size", "48x32", "--format", "json",
+                   "--frame-times", "times.csv"},
+        folder.path);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+
+    std::istringstream file(folder.Read("times.csv"));
+    std::string header;
+    std::getline(file, header);
+    EXPECT_EQ(header, "demo,map,frame,ms");
+    // Each run's times in the order of their frame numbers.
+    std::map<std::pair<std::string, int>, std::vector<std::pair<int, double>>> runs;
+    std::vector<std::pair<std::string, int>> order;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::string demo, map, frame, ms;
+        ASSERT_TRUE(std::getline(fields, demo, ',') && std::getline(fields, map, ',') &&
+                    std::getline(fields, frame, ',') && std::getline(fields, ms))
+            << line;
+        const std::pair<std::string, int> key(demo, std::stoi(map));
+        if (runs.find(key) == runs.end())
+            order.push_back(key);
+        runs[key].emplace_back(std::stoi(frame), std::stod(ms));
+    }
+    ASSERT_EQ(order.size(), json["runs"].size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const nlohmann::json& row = json["runs"][i];
+        SCOPED_TRACE(order[i].first + " " + std::to_string(order[i].second));
+        EXPECT_EQ(order[i].first, row["demo"]);
+        EXPECT_EQ(order[i].second, row["map"].get<int>());
+        const std::vector<std::pair<int, double>>& frames = runs[order[i]];
+        ASSERT_EQ(frames.size(), row["frames"].get<size_t>());
+        ASSERT_EQ(frames.size(), 7u);
+        std::vector<double> sorted;
+        double sum = 0.0;
+        for (size_t k = 0; k < frames.size(); ++k) {
+            // The first frame is 0, the warm-up frames 1 to 3: the measured ones follow.
+            EXPECT_EQ(frames[k].first, 4 + static_cast<int>(k));
+            sorted.push_back(frames[k].second);
+            sum += frames[k].second;
+        }
+        std::sort(sorted.begin(), sorted.end());
+        const nlohmann::json& ms = row["frameMs"];
+        // Every digit is written, so the same doubles come back.
+        EXPECT_EQ(ms["min"].get<double>(), sorted.front());
+        EXPECT_EQ(ms["p50"].get<double>(), NearestRank(sorted, 50));
+        EXPECT_EQ(ms["p95"].get<double>(), NearestRank(sorted, 95));
+        EXPECT_EQ(ms["p99"].get<double>(), NearestRank(sorted, 99));
+        EXPECT_EQ(ms["max"].get<double>(), sorted.back());
+        // Summed in another order: equal but for the last bits.
+        EXPECT_NEAR(ms["mean"].get<double>(), sum / 7.0, 1e-12 * sum);
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"times.csv"}) << "no file left beside it";
+}
+
+TEST(Benchmark, FrameTimesFileThatCannotBeWrittenStopsTheRunBeforeItStarts)
+{
+    const CScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const CProgramRun run = CProgramRun::Run(
+        kProgram, {"--benchmark", "test-gl", "--frames", "2", "--size", "16x16", "--frame-times", folder.path}, "/");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "") << "nothing measured";
+    EXPECT_EQ(run.err, "orvane: cannot write " + folder.path + ": not a regular file\n");
+    EXPECT_TRUE(folder.Names().empty());
 }
 
 }  // namespace

@@ -160,6 +160,9 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--benchmark", "--format", "JSON"}, "--format needs text, csv or json: JSON"},
         {{"--render", "decals", "--format", "csv", "--output", "a.png"}, "--format goes with --benchmark"},
         {{"--warmup", "5"}, "--warmup goes with --benchmark"},
+        {{"--render", "decals", "--frame-times", "t.csv", "--output", "a.png"}, "--frame-times goes with --benchmark"},
+        {{"--benchmark", "--frame-times", "-"}, "--frame-times needs a file name (standard output has the report)"},
+        {{"--benchmark", "--frame-times="}, "--frame-times needs a file name (standard output has the report)"},
         {{"--render", "decals", "--every", "0", "--output", "a.png"}, "--every needs a whole number from 1 to 100000: 0"},
         {{"--render", "decals", "--every", "5", "--output", "-"}, "--every needs a file name for --output, not -"},
         {{"--benchmark", "--every", "5"}, "--every goes with --render"},
@@ -213,8 +216,8 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
                          "         [--replay FILE] [--overlay] [--every N] --output FILE\n"
                          "         [--renderer fixed|shader]\n"
                          "  orvane --benchmark [NAME] [--map N] [--map-file FILE] [--frames N]\n"
-                         "         [--size WxH] [--warmup N] [--format FORMAT] [--replay FILE]\n"
-                         "         [--renderer fixed|shader]\n"
+                         "         [--size WxH] [--warmup N] [--format FORMAT] [--frame-times FILE]\n"
+                         "         [--replay FILE] [--renderer fixed|shader]\n"
                          "  orvane --check-map FILE...\n"
                          "  orvane --compile-plan PLAN --output FILE\n"
                          "  orvane --help | --version\n",
