@@ -10,7 +10,7 @@ ifeq ($(DISPLAY),)
 XRUN := xvfb-run -a -s '-screen 0 1280x1024x24'
 endif
 
-.PHONY: run test configure build program deps package bench asan-test clean
+.PHONY: run test configure build program deps package bench asan-test clean web web-serve
 
 deps:
 	./scripts/install-deps
@@ -60,5 +60,24 @@ asan-test: deps
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  $(XRUN) ctest --output-on-failure -j $(JOBS) -L 'unit|gl|gui'
 
+# The browser build: $(WEB_BUILD) becomes a static site (index.html, page.js, page.css,
+# orvane.js, orvane.wasm, orvane.data) that any web server can serve as it is.
+# Debian's emscripten runs its JavaScript tools with node, which finds their modules
+# only through NODE_PATH, and its driver with python3, which must be Debian's own; its
+# cache of system libraries is the build folder's where the shared one is not writable.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+EM_SHARED_CACHE := /usr/share/emscripten/cache
+WEB_ENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 EM_PYTHON=/usr/bin/python3 \
+  $(shell [ -w $(EM_SHARED_CACHE) ] || echo EM_CACHE=$(abspath $(WEB_BUILD))/emscripten-cache)
+web: deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves the page on http://127.0.0.1:$(WEB_PORT)/ for a browser on this machine.
+web-serve: web
+	@echo "Serving $(WEB_BUILD) on http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C ends it)"
+	cd $(WEB_BUILD) && /usr/bin/python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include "app/DemoCatalog.h"
+#include "app/DialogMessages.h"
 #include "demo/DemoLoop.h"
 #include "math/ObjectFrame.h"
 #include "platform/Cursor.h"
@@ -20,20 +20,6 @@ constexpr const char* kApplicationName = "Orvane";
 constexpr const char* kNoOpenGlMessage =
     "OpenGL is not available on this display (no GLX visual with RGBA, depth and stencil buffers). "
     "The demos cannot run.";
-
-// "Button1" messages by decal type.
-constexpr const char* kDecalTypeMessages[] = {
-    "Picture is selected", "Explosion is selected", "Bullet Hole is selected",
-    "Blood is selected",   "Alien blood is selected", "Crack is selected",
-};
-
-void ShowVector(const CVector& v)
-{
-    char text[128];
-    std::snprintf(text, sizeof(text), "%5.5f, %5.5f, %5.5f", static_cast<double>(v.x), static_cast<double>(v.y),
-                  static_cast<double>(v.z));
-    ShowMessageBox(text, kApplicationName);
-}
 
 }  // namespace
 
@@ -61,23 +47,14 @@ bool CDemoDlg::OnCommand(int id)
 void CDemoDlg::OnButton1()
 {
     UpdateData(true);
-    if (m_nDecalType >= 0 && m_nDecalType < static_cast<int>(std::size(kDecalTypeMessages)))
-        ShowMessageBox(kDecalTypeMessages[m_nDecalType], kApplicationName);
+    if (const char* message = DialogMessages::DecalType(m_nDecalType))
+        ShowMessageBox(message, kApplicationName);
 }
 
 void CDemoDlg::OnButton4()
 {
-    const CVector a(2.0f, -1.0f, -5.0f);
-    const CVector b(-4.0f, 3.0f, 8.0f);
-    ShowVector(a.Add(b));
-    ShowVector(a.Subtract(b));
-    CVector assigned(1.0f, 4.0f, 5.0f);
-    const CVector made = MakeVector(5.0f, 3.0f, 2.0f);
-    assigned.x = made.x;
-    assigned.y = made.y;
-    assigned.z = made.z;
-    ShowVector(assigned);
-    ShowVector(MakeVector(1.0f, 4.0f, 5.0f).Scale(5.0f));
+    for (const std::string& result : DialogMessages::VectorResults())
+        ShowMessageBox(result.c_str(), kApplicationName);
 }
 
 void CDemoDlg::OnViewClick()

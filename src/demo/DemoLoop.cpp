@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "demo/Demo.h"
 #include "demo/DemoHost.h"
-#include "demo/KeyHelpOverlay.h"
+#include "demo/DemoRun.h"
 #include "demo/TechniqueOverlay.h"
 
 void RunDemoLoop(CDemoHost& host, CDemo& demo)
@@ -18,23 +17,10 @@ void RunDemoLoop(CDemoHost& host, CDemo& demo)
 
 void RunDemoLoop(CDemoHost& host, CDemo& demo, CTechniqueOverlay& overlay)
 {
-    if (!host.IsStopped())
+    CDemoRun run(host, demo, overlay);
+    if (!run.Begin())
         return;
-    // On the heap, as the technique overlay in the loop above.
-    const std::unique_ptr<CKeyHelpOverlay> keyHelp = std::make_unique<CKeyHelpOverlay>();
-    overlay.Reset();
-    demo.AttachOverlay(&overlay);
-    demo.AttachKeyHelp(keyHelp.get());
-    demo.Start(host);
-    host.EnableStopButton(true);
-    host.SetStopped(false);
-    while (!host.IsStopped()) {
-        overlay.BeginFrame(host);
-        keyHelp->BeginFrame(host);
-        demo.Frame(host);
-        host.PumpFrame();
-    }
-    demo.End(host);
-    demo.AttachKeyHelp(nullptr);
-    demo.AttachOverlay(nullptr);
+    while (run.Running())
+        run.Step();
+    run.End();
 }

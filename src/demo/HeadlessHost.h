@@ -67,6 +67,7 @@ public:
         m_cursorDy = dy;
     }
     Controls& GetControls() { return m_controls; }
+    const Controls& GetControls() const { return m_controls; }
     // A click on map radio button choice (0..4), as the dialog counts it.
     void ClickMap(int choice)
     {

@@ -1,17 +1,11 @@
 #include "mapfile/MapFileWriter.h"
 
-#include <charconv>
-
+#include "io/FloatText.h"
 #include "mapfile/MapDescription.h"
 
 namespace {
 
-void Put(std::string& out, float value)
-{
-    char text[32];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof(text), value);
-    out.append(text, result.ptr);
-}
+void Put(std::string& out, float value) { FloatText::Append(out, value); }
 
 void Put(std::string& out, int value) { out += std::to_string(value); }
 

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "io/FloatText.h"
+
 namespace {
 
 constexpr size_t kShownWordLength = 24;
@@ -81,7 +83,7 @@ bool CStatementLine::Float(float& value, const char* what, float limit)
     const char* last = word.data() + word.size();
     if (first != last && *first == '+')
         ++first;
-    const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
+    const std::from_chars_result result = FloatText::Read(first, last, value);
     if (result.ec == std::errc::result_out_of_range) {
         problem = std::string(what) + " " + Shown(word) + " is out of range";
         return false;

@@ -2,19 +2,31 @@
 
 namespace {
 
+#if ORVANE_GL_FIXED_FUNCTION
 constexpr GLenum kEnvNames[] = {
     GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB,     GL_COMBINE_ALPHA,   GL_SOURCE0_RGB,     GL_SOURCE1_RGB,
     GL_SOURCE2_RGB,      GL_SOURCE0_ALPHA,   GL_SOURCE1_ALPHA,   GL_SOURCE2_ALPHA,   GL_OPERAND0_RGB,
     GL_OPERAND1_RGB,     GL_OPERAND2_RGB,    GL_OPERAND0_ALPHA,  GL_OPERAND1_ALPHA,  GL_OPERAND2_ALPHA,
 };
+#endif
+
+// The blend factors' state names (OpenGL ES has only the separate RGB ones).
+#if ORVANE_GL_FIXED_FUNCTION
+constexpr GLenum kBlendSourceName = GL_BLEND_SRC;
+constexpr GLenum kBlendDestinationName = GL_BLEND_DST;
+#else
+constexpr GLenum kBlendSourceName = GL_BLEND_SRC_RGB;
+constexpr GLenum kBlendDestinationName = GL_BLEND_DST_RGB;
+#endif
 
 }  // namespace
 
-CGlStateCache::CGlStateCache(const PFNGLACTIVETEXTUREARBPROC& activeTexture_,
-                             const PFNGLBINDFRAMEBUFFEREXTPROC& bindFramebuffer_)
+CGlStateCache::CGlStateCache(const ActiveTextureCall& activeTexture_, const BindFramebufferCall& bindFramebuffer_)
     : activeTexture(activeTexture_), bindFramebuffer(bindFramebuffer_)
 {
+#if ORVANE_GL_FIXED_FUNCTION
     static_assert(sizeof(kEnvNames) / sizeof(kEnvNames[0]) == kEnvValues, "one slot per environment value");
+#endif
     Forget();
 }
 
@@ -65,12 +77,13 @@ bool CGlStateCache::SelectUnit(int unit)
     if (!activeTexture)
         return unit == 0;
     if (selectedUnit != unit) {
-        activeTexture(GL_TEXTURE0_ARB + unit);
+        activeTexture(GL_TEXTURE0 + unit);
         selectedUnit = unit;
     }
     return true;
 }
 
+#if ORVANE_GL_FIXED_FUNCTION
 void CGlStateCache::EnableTexture(int unit, bool on)
 {
     if (unit < 0 || unit >= kUnits || units[unit].enabled == static_cast<GLint>(on))
@@ -80,6 +93,7 @@ void CGlStateCache::EnableTexture(int unit, bool on)
     Issue(GL_TEXTURE_2D, on);
     units[unit].enabled = on;
 }
+#endif
 
 bool CGlStateCache::BindTexture(int unit, GLuint name, GLint wrap, GLint minFilter)
 {
@@ -120,6 +134,7 @@ void CGlStateCache::BindTextureOnly(int unit, GLuint name)
     u.minFilter = kUnknown;
 }
 
+#if ORVANE_GL_FIXED_FUNCTION
 void CGlStateCache::TexEnv(int unit, GLenum name, GLint value)
 {
     const int slot = EnvSlot(name);
@@ -130,6 +145,7 @@ void CGlStateCache::TexEnv(int unit, GLenum name, GLint value)
     glTexEnvi(GL_TEXTURE_ENV, name, value);
     units[unit].env[slot] = value;
 }
+#endif
 
 void CGlStateCache::EnableBlend(bool on)
 {
@@ -148,8 +164,8 @@ bool CGlStateCache::IsSourceOverBlending()
     if (blend == kUnknown)
         blend = glIsEnabled(GL_BLEND) == GL_TRUE;
     if (blendSource == kUnknown || blendDestination == kUnknown) {
-        glGetIntegerv(GL_BLEND_SRC, &blendSource);
-        glGetIntegerv(GL_BLEND_DST, &blendDestination);
+        glGetIntegerv(kBlendSourceName, &blendSource);
+        glGetIntegerv(kBlendDestinationName, &blendDestination);
     }
     return blend == 1 && blendSource == GL_SRC_ALPHA && blendDestination == GL_ONE_MINUS_SRC_ALPHA;
 }
@@ -207,11 +223,12 @@ void CGlStateCache::BindFramebuffer(GLuint name)
 {
     if (!bindFramebuffer || framebuffer == static_cast<GLint>(name))
         return;
-    bindFramebuffer(GL_FRAMEBUFFER_EXT, name);
+    bindFramebuffer(GL_FRAMEBUFFER, name);
     framebuffer = static_cast<GLint>(name);
     ++framebufferBinds;
 }
 
+#if ORVANE_GL_FIXED_FUNCTION
 int CGlStateCache::EnvSlot(GLenum name)
 {
     for (int i = 0; i < kEnvValues; ++i)
@@ -219,6 +236,7 @@ int CGlStateCache::EnvSlot(GLenum name)
             return i;
     return -1;
 }
+#endif
 
 void CGlStateCache::Issue(GLenum capability, bool on)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "render/GlHeaders.h"
 
 // What the renderer last set on the GL context: per texture unit whether 2D texturing is
 // enabled, the bound texture with its wrap and filters, the environment mode and combine
@@ -15,13 +14,19 @@
 // tell it with ForgetUnitState or ForgetTexture.
 class CGlStateCache {
 public:
+#if ORVANE_GL_FIXED_FUNCTION
+    using ActiveTextureCall = PFNGLACTIVETEXTUREARBPROC;
+    using BindFramebufferCall = PFNGLBINDFRAMEBUFFEREXTPROC;
+#else
+    using ActiveTextureCall = void (*)(GLenum unit);
+    using BindFramebufferCall = void (*)(GLenum target, GLuint framebuffer);
+#endif
     // Units whose state is kept; unit 2 is the highest the renderer touches.
     static constexpr int kUnits = 3;
 
     // activeTexture and bindFramebuffer are read at every call, so they may be fetched,
     // or cleared, after construction. Without activeTexture only unit 0 exists.
-    CGlStateCache(const PFNGLACTIVETEXTUREARBPROC& activeTexture,
-                  const PFNGLBINDFRAMEBUFFEREXTPROC& bindFramebuffer);
+    CGlStateCache(const ActiveTextureCall& activeTexture, const BindFramebufferCall& bindFramebuffer);
 
     // Every state unknown.
     void Forget();
@@ -33,16 +38,20 @@ public:
 
     // Makes unit the selected one; false (nothing issued) when it does not exist.
     bool SelectUnit(int unit);
+#if ORVANE_GL_FIXED_FUNCTION
     // Enables or disables 2D texturing on unit; nothing for a unit that does not exist.
     void EnableTexture(int unit, bool on);
+#endif
     // Binds name on unit with the wrap mode for S and T, linear magnification and the
     // minification filter; false when the unit does not exist.
     bool BindTexture(int unit, GLuint name, GLint wrap, GLint minFilter);
     // Binds name on unit without touching its parameters (0 unbinds).
     void BindTextureOnly(int unit, GLuint name);
+#if ORVANE_GL_FIXED_FUNCTION
     // One texture-environment value (GL_TEXTURE_ENV_MODE, GL_COMBINE_RGB, a source or an
     // operand) on unit.
     void TexEnv(int unit, GLenum name, GLint value);
+#endif
 
     // Blending on or off, and its factors.
     void EnableBlend(bool on);
@@ -83,11 +92,13 @@ private:
     };
 
     static void ForgetUnit(Unit& unit);
+#if ORVANE_GL_FIXED_FUNCTION
     static int EnvSlot(GLenum name);
+#endif
     void Issue(GLenum capability, bool on);
 
-    const PFNGLACTIVETEXTUREARBPROC& activeTexture;
-    const PFNGLBINDFRAMEBUFFEREXTPROC& bindFramebuffer;
+    const ActiveTextureCall& activeTexture;
+    const BindFramebufferCall& bindFramebuffer;
     Unit units[kUnits];
     int selectedUnit = kUnknown;
     GLint blend = kUnknown;

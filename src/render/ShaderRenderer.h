@@ -226,8 +226,8 @@ private:
     bool culling = true;
     bool blending = true;
 
-    PFNGLACTIVETEXTUREARBPROC activeTexture = nullptr;
-    PFNGLBINDFRAMEBUFFEREXTPROC bindFramebuffer = nullptr;
+    CGlStateCache::ActiveTextureCall activeTexture = nullptr;
+    CGlStateCache::BindFramebufferCall bindFramebuffer = nullptr;
     CGlStateCache glState{activeTexture, bindFramebuffer};
     CShaderPrograms programs;
     CVertexStream stream;

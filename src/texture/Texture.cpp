@@ -1,7 +1,9 @@
 #include "texture/Texture.h"
 
-#include <GL/gl.h>
+#include "render/GlHeaders.h"
+#if ORVANE_GL_FIXED_FUNCTION
 #include <GL/glu.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -17,8 +19,10 @@
 
 namespace {
 
+#if ORVANE_GL_FIXED_FUNCTION
 // The EXT_bgra source format of dynamic buffers.
 constexpr GLenum kBgra = 0x80E1;
+#endif
 // A file of the largest accepted size holds about 805 MB of pixels; longer files are
 // refused before anything is read.
 constexpr size_t kMaxFileBytes = size_t(1) << 30;
@@ -105,6 +109,7 @@ bool CTexture::Load()
     return true;
 }
 
+#if ORVANE_GL_FIXED_FUNCTION
 void CTexture::Upload()
 {
     if (!usable || uploaded)
@@ -130,6 +135,7 @@ void CTexture::Upload()
     glDisable(GL_TEXTURE_2D);
     uploaded = 1;
 }
+#endif
 
 void CTexture::AllocateDynamic(int width_, int height_, float texelsPerUnit_)
 {
@@ -195,6 +201,7 @@ CTexelRect CTexture::AddLightSpot(float u, float v, float radius, CColor color)
     return CTexelRect{x0, y0, x1, y1};
 }
 
+#if ORVANE_GL_FIXED_FUNCTION
 void CTexture::UploadDynamic()
 {
     if (!dirty || !pixels || width <= 0 || height <= 0)
@@ -216,6 +223,7 @@ void CTexture::UploadDynamic()
     usable = 1;
     glDisable(GL_TEXTURE_2D);
 }
+#endif
 
 void CTexture::CreateRenderTarget(int apiType, int width_, int height_)
 {
@@ -225,11 +233,12 @@ void CTexture::CreateRenderTarget(int apiType, int width_, int height_)
     heightF = static_cast<float>(height_);
     renderTarget = 1;
     mipmaps = 0;
-    if (apiType != kApiOpenGL) {
+    if (apiType != kApiOpenGL || !ORVANE_GL_FIXED_FUNCTION) {
         uploaded = 0;
         usable = 0;
         return;
     }
+#if ORVANE_GL_FIXED_FUNCTION
     glGenTextures(1, &glTexture);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, glTexture);
@@ -241,6 +250,7 @@ void CTexture::CreateRenderTarget(int apiType, int width_, int height_)
     glDisable(GL_TEXTURE_2D);
     uploaded = 1;
     usable = 1;
+#endif
 }
 
 void CTexture::ReleaseApiTexture(int apiType)

@@ -51,6 +51,8 @@ public:
     // usable is cleared and standard error names the file and the budget.
     bool Load();
     // Creates the GL texture from the file (loading it first); a failed load clears usable.
+    // Fixed-function OpenGL only (the shader renderer uploads its textures itself): not
+    // in the OpenGL ES build.
     void Upload();
     // For a dynamic texture without a buffer: stores the sizes and texelsPerUnit and
     // allocates width * height BGRA texels (not cleared), marking dirty. Otherwise, or for
@@ -63,8 +65,10 @@ public:
     // Returns the texels it visited (empty when none, or without a dynamic buffer).
     CTexelRect AddLightSpot(float u, float v, float radius, CColor color);
     // Uploads a dirty dynamic buffer as a clamped GL_RGB texture from BGRA; sets usable.
+    // Fixed-function OpenGL only, as Upload.
     void UploadDynamic();
-    // Stores the sizes; with OpenGL (apiType 1) creates an empty clamped GL_RGB texture.
+    // Stores the sizes; with OpenGL (apiType 1) creates an empty clamped GL_RGB texture
+    // (not in the OpenGL ES build, where the caller makes its own).
     void CreateRenderTarget(int apiType, int width, int height);
     // Deletes the texture object of the given API kind; clears uploaded.
     void ReleaseApiTexture(int apiType);
