@@ -36,7 +36,7 @@ void CPortalMap::Free()
     vertices = nullptr;
     vertexCount = 0;
     lastStartSector = -1;
-    layout.Clear();
+    traversal.Clear();
 }
 
 void CPortalMap::Prepare()
@@ -45,7 +45,7 @@ void CPortalMap::Prepare()
         sectors[i].Prepare(vertices);
     for (int i = 0; i < portalCount; ++i)
         portals[i].ComputePlane(vertices);
-    layout.Build(sectors, sectorCount, portals, portalCount, vertices);
+    traversal.Build(sectors, sectorCount, portals, portalCount, vertices);
 }
 
 CSector* CPortalMap::GetSector(int i) const { return &sectors[i]; }

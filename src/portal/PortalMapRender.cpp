@@ -1,7 +1,4 @@
-#include <vector>
-
 #include "geometry/Vertex.h"
-#include "math/IndexList.h"
 #include "portal/Frustum.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
@@ -12,49 +9,35 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
 {
     if (mirrorDepth > kMaxMirrorDepth)
         return;
-    if (mirrorDepth == 0)
-        traversalStats.Reset();
-    // The outermost call starts the frame's mirror budget.
-    if (renderNesting++ == 0)
-        BeginMirrorBudget(renderer);
-    CIndexList visits;
-    visits.head.value = -1;
+    const CPortalTraversal::MirrorLimits limits = MirrorLimits(renderer);
     const int start = startSector != -1 ? startSector : FindStartSector(frustum.eye);
-    if (mirrorDepth == 0)
-        traversalStats.startSector = start;
-    CTraversalLevel& level = levels[mirrorDepth];
-    if (start >= 0 && start < sectorCount) {
-        Traverse(level, frustum, start, &visits.head);
-        DrawMirrors(level, renderer, backToFront);
-    }
-
-    DrawObjects(renderer);
-
-    // The visit list in drawing order, read once: both passes below then run down an
-    // array, their loads of sectors independent of each other.
-    std::vector<int>& drawOrder = level.drawOrder;
-    drawOrder.clear();
-    if (backToFront) {
-        for (const CIndexNode* n = visits.tail.prev; n != &visits.head; n = n->prev)
-            drawOrder.push_back(n->value);
-    } else {
-        for (const CIndexNode* n = visits.head.next; n != &visits.tail; n = n->next)
-            drawOrder.push_back(n->value);
-    }
-    DrawSectors(renderer, drawOrder);
-    visits.Clear();
-    --renderNesting;
+    traversal.Traverse(sectors, sectorCount, portals, portalCount, vertices, frustum, start, mirrorDepth,
+                       mirrorPlanePoints, mirrorPlaneNormals, limits, backToFront);
+    for (bool& scissored : mirrorScissored)
+        scissored = false;
+    DrawPass(renderer, 0);
 }
 
-void CPortalMap::DrawSectors(CRenderer* renderer, const std::vector<int>& drawOrder)
+void CPortalMap::DrawPass(CRenderer* renderer, int pass)
+{
+    const CTraversalPass& drawn = traversal.GetPass(pass);
+    const CSeenMirror* mirrors = traversal.Mirrors(drawn);
+    // Drawn in the order seen: passes over overlapping windows meet in depth as they always have.
+    for (int i = 0; i < drawn.mirrorCount; ++i)
+        if (mirrors[i].pass >= 0)
+            RenderMirror(renderer, mirrors[i]);
+    DrawObjects(renderer);
+    DrawSectors(renderer, traversal.DrawOrder(drawn), drawn.sectorCount);
+}
+
+void CPortalMap::DrawSectors(CRenderer* renderer, const int* drawOrder, int count)
 {
     // The lit lightmaps of as many sectors as the light target holds in one framebuffer
     // bind, then those sectors; then the same from the first sector left out, until all
     // are drawn. A sector whose lightmaps alone fill the target is drawn by itself.
-    const size_t count = drawOrder.size();
-    for (size_t next = 0; next < count;) {
+    for (int next = 0; next < count;) {
         renderer->BeginLightPreparation();
-        size_t end = next;
+        int end = next;
         for (; end < count; ++end) {
             sectors[drawOrder[end]].PrepareLights(vertices, renderer, &lights);
             if (renderer->IsLightPreparationFull())

@@ -24,27 +24,15 @@ void RestoreEnclosingStencil(CRenderer* renderer, unsigned int level)
         renderer->StencilEqual(static_cast<uint8_t>(level - 1));
 }
 
-// The mirror image of direction in the plane with unit normal n.
-CVector ReflectDirection(const CVector& direction, const CVector& n)
-{
-    return direction.Add(n.Scale(-2.0f * direction.Dot(n)));
-}
-
 } // namespace
 
-void CPortalMap::BeginMirrorBudget(CRenderer* renderer)
+CPortalTraversal::MirrorLimits CPortalMap::MirrorLimits(CRenderer* renderer) const
 {
-    int width = 0;
-    int height = 0;
-    float focalLength = 0.0f;
-    if (mirrorPixelTest && renderer->GetPixelGrid(width, height, focalLength))
-        windowPixels.Set(renderer->GetViewFrame(), width, height, focalLength);
-    else
-        windowPixels.Clear();
-    mirrorPassesLeft = mirrorPassBudget;
-    mirrorPassesPromised = 0;
-    for (bool& scissored : mirrorScissored)
-        scissored = false;
+    CPortalTraversal::MirrorLimits limits{mirrorPassBudget, false, CObjectFrame(), 0, 0, 0.0f};
+    limits.pixelTest = mirrorPixelTest && renderer->GetPixelGrid(limits.width, limits.height, limits.focalLength);
+    if (limits.pixelTest)
+        limits.camera = renderer->GetViewFrame();
+    return limits;
 }
 
 void CPortalMap::HoldToWindow(CRenderer* renderer, unsigned int depth, const CSeenMirror& seen)
@@ -82,50 +70,10 @@ void CPortalMap::ReleaseWindow(CRenderer* renderer, unsigned int depth)
     mirrorScissored[depth - 1] = false;
 }
 
-void CPortalMap::DrawMirrors(CTraversalLevel& level, CRenderer* renderer, bool backToFront)
-{
-    const int count = static_cast<int>(level.mirrors.size());
-    if (count == 0)
-        return;
-    // Passes promised to mirrors of enclosing levels still to be drawn are not spent here.
-    const int available = std::max(0, mirrorPassesLeft - mirrorPassesPromised);
-    // The largest windows get passes first; each granted mirror is promised its own pass
-    // before any reflection within an earlier one is drawn.
-    std::vector<CSeenMirror>& mirrors = level.mirrors;
-    if (available < count) {
-        std::vector<int>& ranks = level.mirrorRanks;
-        ranks.clear();
-        for (int i = 0; i < count; ++i)
-            ranks.push_back(i);
-        const auto larger = [&mirrors](int a, int b) {
-            const float areaA = mirrors[static_cast<size_t>(a)].area;
-            const float areaB = mirrors[static_cast<size_t>(b)].area;
-            return areaA > areaB || (areaA == areaB && a < b);
-        };
-        std::sort(ranks.begin(), ranks.end(), larger);
-        for (int r = available; r < count; ++r)
-            mirrors[static_cast<size_t>(ranks[static_cast<size_t>(r)])].granted = false;
-    }
-    mirrorPassesPromised += std::min(available, count);
-    // Drawn in the order seen: passes over overlapping windows meet in depth as they always have.
-    for (int i = 0; i < count; ++i) {
-        const CSeenMirror seen = mirrors[static_cast<size_t>(i)];
-        if (!seen.granted) {
-            ++traversalStats.mirrorPassesLeftOut;
-            continue;
-        }
-        --mirrorPassesPromised;
-        --mirrorPassesLeft;
-        ++traversalStats.mirrorPasses;
-        RenderMirror(level, seen, renderer, backToFront);
-    }
-}
-
-void CPortalMap::RenderMirror(const CTraversalLevel& level, const CSeenMirror& seen, CRenderer* renderer,
-                              bool backToFront)
+void CPortalMap::RenderMirror(CRenderer* renderer, const CSeenMirror& seen)
 {
     const CPortal& mirror = portals[seen.portal];
-    const CVector* window = level.mirrorPoints.data() + seen.firstPoint;
+    const CVector* window = traversal.MirrorPoints(seen);
     const int windowCount = seen.pointCount;
     const unsigned int depth = ++mirrorDepth;
     if (depth == 1)
@@ -143,32 +91,21 @@ void CPortalMap::RenderMirror(const CTraversalLevel& level, const CSeenMirror& s
     renderer->EnableDepthWrite(true);
     renderer->EnableColorWrite(true);
 
-    traversalStats.AddWindow(seen.portal, true, depth - 1, window, windowCount, mirrorPlanePoints,
-                             mirrorPlaneNormals);
-    if (depth > traversalStats.mirrorLevels)
-        traversalStats.mirrorLevels = depth;
     renderer->StencilEqual(static_cast<uint8_t>(depth));
     const CVector& planePoint = vertices[mirror.vertexIndices[0]].position;
-    const CVector& n = mirror.normal;
-    mirrorPlaneNormals[depth - 1] = n;
+    mirrorPlaneNormals[depth - 1] = mirror.normal;
     mirrorPlanePoints[depth - 1] = planePoint;
-    // The volume through the window, mirrored in the mirror's plane.
-    CFrustum reflected;
-    reflected.direction = ReflectDirection(level.direction, n);
-    reflected.eye = level.eye.Add(n.Scale(-2.0f * level.eye.Subtract(planePoint).Dot(n)));
-    const CVector* planes = level.mirrorPlanes.data() + seen.firstPlane;
-    for (int i = 0; i < seen.planeCount; ++i)
-        reflected.AddPlane(ReflectDirection(planes[i], n));
 
     renderer->PushMatrix();
-    const CObjectFrame camera = renderer->GetViewFrame().Reflected(planePoint, n, kReflectedCameraOffset);
+    const CObjectFrame camera =
+        renderer->GetViewFrame().Reflected(planePoint, mirror.normal, kReflectedCameraOffset);
     renderer->LoadIdentity();
     renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
     renderer->ApplyCameraFrame(&camera);
     renderer->SetClipPlane(&mirrorPlaneNormals[depth - 1], &mirrorPlanePoints[depth - 1]);
     // The reflected view reverses the winding of every polygon.
     renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
-    Render(renderer, reflected, seen.sector, backToFront);
+    DrawPass(renderer, seen.pass);
     renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
     renderer->PopMatrix();
     if (depth <= 1)

@@ -3,13 +3,11 @@
 
 #include "geometry/Vertex.h"
 #include "math/IndexList.h"
-#include "portal/Frustum.h"
 #include "portal/PlaneRange.h"
 #include "portal/PolygonClipping.h"
 #include "portal/Portal.h"
-#include "portal/PortalMap.h"
+#include "portal/PortalTraversal.h"
 #include "portal/PortalTolerances.h"
-#include "portal/Sector.h"
 #include "portal/WindowMerge.h"
 #include "portal/WindowVolume.h"
 
@@ -116,59 +114,54 @@ bool ToScreen(const CVector* window, int count, const CVector& eye, float eyeSiz
 
 } // namespace
 
-inline void CPortalMap::TouchSector(CTraversalLevel& level, int sector, const CVector& eye) const
+inline void CPortalTraversal::TouchSector(int sector)
 {
-    if (level.Touch(sector))
-        CountSenders(level, sector, eye);
+    if (m_level.Touch(sector))
+        CountSenders(sector);
 }
 
-void CPortalMap::Traverse(CTraversalLevel& level, const CFrustum& root, int start, CIndexNode* head)
+void CPortalTraversal::Walk(int start, CIndexNode* head)
 {
-    if (layout.PortalCount() != portalCount || layout.SectorCount() != sectorCount)
-        layout.Build(sectors, sectorCount, portals, portalCount, vertices);
-    level.Begin(sectorCount, portalCount);
-    level.rootPlanes.clear();
-    for (const CVectorNode* m = root.planes.head.next; m != &root.planes.tail; m = m->next)
-        level.rootPlanes.push_back(m->value);
-    level.eye = root.eye;
-    level.direction = root.direction;
-    level.eyeSize = LargestCoordinate(&root.eye, 1);
-    level.screenAxis = root.direction;
+    CTraversalLevel& level = m_level;
+    const CVector& eye = level.eye;
+    level.eyeSize = LargestCoordinate(&eye, 1);
+    level.screenAxis = level.direction;
     level.hasScreen = level.screenAxis.Normalize();
     if (level.hasScreen)
         level.screenAxes = CPlaneAxes(level.screenAxis);
-    TouchSector(level, start, root.eye);
+    TouchSector(start);
     CTraversalLevel::SectorState& first = level.State(start);
     first.node = g_indexNodePool.NewNode(start, false);
     first.node->prev = head;
     first.node->next = head->next;
     head->next->prev = first.node;
     head->next = first.node;
-    ++traversalStats.sectorsVisited;
+    ++m_stats.sectorsVisited;
     const int rootCount = static_cast<int>(level.rootPlanes.size());
-    traversalStats.AddWalk(rootCount);
-    WalkSector(level, start, root, level.rootPlanes.data(), rootCount, -1);
+    m_stats.AddWalk(rootCount);
+    WalkSector(start, level.rootPlanes.data(), rootCount, -1);
     level.State(start).processed = true;
-    ReleaseNeighbours(level, start, root.eye);
+    ReleaseNeighbours(start);
     for (int s = level.Next(); s != -1; s = level.Next())
-        WalkPending(level, s, root);
+        WalkPending(s);
 }
 
-void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum& root)
+void CPortalTraversal::WalkPending(int sector)
 {
-    PrefetchAhead(level, sector, root.eye);
+    CTraversalLevel& level = m_level;
+    PrefetchAhead(sector);
     int e = level.TakePending(sector);
-    const long long budget = static_cast<long long>(kWalksPerSector) * sectorCount;
+    const long long budget = static_cast<long long>(kWalksPerSector) * m_sectorCount;
     CVector* planes = level.walkPlanes;
     while (e != -1) {
         const CTraversalEntry entry = level.entries[static_cast<size_t>(e)];
-        if (traversalStats.walks >= budget) {
+        if (m_stats.walks >= budget) {
             // Out of walks: one walk with the pass's whole volume stands for every view.
             if (!level.State(sector).merged) {
                 level.State(sector).merged = true;
                 const int rootCount = static_cast<int>(level.rootPlanes.size());
-                traversalStats.AddWalk(rootCount);
-                WalkSector(level, sector, root, level.rootPlanes.data(), rootCount, -1);
+                m_stats.AddWalk(rootCount);
+                WalkSector(sector, level.rootPlanes.data(), rootCount, -1);
             }
         } else {
             const CPackedVector* stored = level.planes.data() + entry.firstPlane;
@@ -181,8 +174,8 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
             } else {
                 planeCount = VolumeOfEdgePlanes(stored, planeCount, planes);
             }
-            traversalStats.AddWalk(planeCount);
-            WalkSector(level, sector, root, planes, planeCount, entry.from);
+            m_stats.AddWalk(planeCount);
+            WalkSector(sector, planes, planeCount, entry.from);
         }
         CTraversalLevel::SectorState& state = level.State(sector);
         level.entries[static_cast<size_t>(e)].next = state.walked;
@@ -191,16 +184,17 @@ void CPortalMap::WalkPending(CTraversalLevel& level, int sector, const CFrustum&
     }
     if (!level.State(sector).processed) {
         level.State(sector).processed = true;
-        ReleaseNeighbours(level, sector, root.eye);
+        ReleaseNeighbours(sector);
     }
 }
 
-void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& root, const CVector* volume,
-                            int volumeCount, int from)
+void CPortalTraversal::WalkSector(int sector, const CVector* volume, int volumeCount, int from)
 {
     if (volumeCount <= 0)
         return;
-    const CVector& eye = root.eye;
+    CTraversalLevel& level = m_level;
+    const CVector& eye = level.eye;
+    const CPortalLayout& layout = m_layout;
     // The walk's scratch is only live within one portal's turn.
     CVector* planes = level.volume;
     // Mirrors are looked into before openings are looked through: the layout lists a
@@ -227,7 +221,7 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
         const bool zeroArea =
             clipped && (window == corners ? portal.zeroArea : IsZeroAreaWindow(window, windowCount));
         if ((zeroArea || !clipped) && eyeSide == 0.0f && !portal.mirror &&
-            LooksThroughFromWithin(level, portal, corners, sector, eye, volume, volumeCount)) {
+            LooksThroughFromWithin(portal, corners, sector, volume, volumeCount)) {
             // The eye stands in the opening and looks through it: every ray of the volume
             // beyond its plane passes it at the eye. The whole outline stands for the
             // window, as without one.
@@ -249,26 +243,25 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             // A mirror whose clip failed has no window to be drawn in, and one whose window
             // covers no pixel shows nothing: neither gets a pass, nor do the reflections
             // it would hold.
-            if (mirrorDepth >= kMaxMirrorDepth || !clipped)
+            if (m_depth >= kMaxMirrorDepth || !clipped)
                 continue;
             CPixelRect bounds;
             bool hasBounds = false;
-            const float area = windowPixels.CoveredArea(window, windowCount, mirrorDepth, mirrorPlanePoints,
-                                                        mirrorPlaneNormals, bounds, hasBounds);
+            const float area =
+                m_pixels.CoveredArea(window, windowCount, m_depth, m_planePoints, m_planeNormals, bounds, hasBounds);
             if (!(area > 0.0f)) {
-                ++traversalStats.mirrorWindowsWithoutPixels;
+                ++m_stats.mirrorWindowsWithoutPixels;
                 continue;
             }
             const int planeCount = BuildWindowVolume(portal, corners, eyeSide, eye, volume, volumeCount, window,
                                                      windowCount, false, planes);
-            level.AddMirror(link->portal, sector, window, windowCount, planes, planeCount, area, bounds, hasBounds);
+            AddMirror(link->portal, sector, window, windowCount, planes, planeCount, area, bounds, hasBounds);
             continue;
         }
         const int next = link->other;
-        if (next == from || next < 0 || next >= sectorCount)
+        if (next == from || next < 0 || next >= m_sectorCount)
             continue;
-        traversalStats.AddWindow(link->portal, false, mirrorDepth, window, windowCount, mirrorPlanePoints,
-                                 mirrorPlaneNormals);
+        m_stats.AddWindow(link->portal, false, m_depth, window, windowCount, m_planePoints, m_planeNormals);
         // With the eye in the portal's plane, without a clipped window, or with the
         // window off the screen, the view has no cone over a screen window: it is
         // walked on its own with the volume through the portal.
@@ -283,14 +276,15 @@ void CPortalMap::WalkSector(CTraversalLevel& level, int sector, const CFrustum& 
             WindowEdgePlanes(portal, corners, eyeSide, eye, volume, volumeCount,
                              window == corners ? nullptr : level.windowLabels, windowCount, planes);
         }
-        Deliver(level, next, view, eye);
+        Deliver(next, view);
     }
 }
 
-bool CPortalMap::LooksThroughFromWithin(CTraversalLevel& level, const CPortalLayout::Portal& portal,
-                                        const CVector* corners, int sector, const CVector& eye, const CVector* volume,
-                                        int volumeCount) const
+bool CPortalTraversal::LooksThroughFromWithin(const CPortalLayout::Portal& portal, const CVector* corners,
+                                              int sector, const CVector* volume, int volumeCount)
 {
+    CTraversalLevel& level = m_level;
+    const CVector& eye = level.eye;
     const CVector normal = portal.normal.Unpack();
     // Beyond the plane, seen from sector: behind it from the front sector.
     const CVector beyond = sector == portal.frontSector ? normal.Scale(-1.0f) : normal;
@@ -299,9 +293,10 @@ bool CPortalMap::LooksThroughFromWithin(CTraversalLevel& level, const CPortalLay
                          level.clipScratchLabels);
 }
 
-void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredView& view, const CVector& eye)
+void CPortalTraversal::Deliver(int sector, const CDeliveredView& view)
 {
-    TouchSector(level, sector, eye);
+    CTraversalLevel& level = m_level;
+    TouchSector(sector);
     if (level.State(sector).node == nullptr) {
         // First reached: linked right after the sector it is seen from.
         CIndexNode* parent = level.State(view.from).node;
@@ -311,9 +306,9 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredVie
         parent->next->prev = node;
         parent->next = node;
         level.State(sector).node = node;
-        ++traversalStats.sectorsVisited;
+        ++m_stats.sectorsVisited;
     }
-    if (level.State(sector).processed && WasWalkedWith(level, sector, eye, view.window, view.windowCount))
+    if (level.State(sector).processed && WasWalkedWith(sector, view.window, view.windowCount))
         return;
 
     bool merged = false;
@@ -356,9 +351,10 @@ void CPortalMap::Deliver(CTraversalLevel& level, int sector, const CDeliveredVie
         level.Wait(sector);
 }
 
-bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, const CVector& eye, const CVector* window,
-                               int windowCount) const
+bool CPortalTraversal::WasWalkedWith(int sector, const CVector* window, int windowCount)
 {
+    CTraversalLevel& level = m_level;
+    const CVector& eye = level.eye;
     // Walked with the pass's whole volume: every view is held.
     if (level.State(sector).merged)
         return true;
@@ -384,8 +380,11 @@ bool CPortalMap::WasWalkedWith(CTraversalLevel& level, int sector, const CVector
     return false;
 }
 
-void CPortalMap::CountSenders(CTraversalLevel& level, int sector, const CVector& eye) const
+void CPortalTraversal::CountSenders(int sector)
 {
+    CTraversalLevel& level = m_level;
+    const CVector& eye = level.eye;
+    const CPortalLayout& layout = m_layout;
     int senders = 0;
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
@@ -398,28 +397,29 @@ void CPortalMap::CountSenders(CTraversalLevel& level, int sector, const CVector&
             ++senders;
         // Else, when it is NeighbourLookedInto's neighbour (this link's portal already
         // tested), PrefetchAhead reads its links.
-        else if (Faces(portal, eyeSide, sector) && link->other >= 0 && link->other < sectorCount)
+        else if (Faces(portal, eyeSide, sector) && link->other >= 0 && link->other < m_sectorCount)
             __builtin_prefetch(layout.LinksBegin(link->other));
     }
     level.State(sector).senders = senders;
 }
 
-int CPortalMap::NeighbourLookedInto(CTraversalLevel& level, int sector, const CPortalLayout::Link& link,
-                                    const CVector& eye) const
+int CPortalTraversal::NeighbourLookedInto(int sector, const CPortalLayout::Link& link)
 {
-    const CPortalLayout::Portal& portal = layout.GetPortal(link.portal);
+    const CPortalLayout::Portal& portal = m_layout.GetPortal(link.portal);
     const int other = link.other;
-    if (portal.mirror || portal.cornerCount < 1 || other < 0 || other >= sectorCount ||
-        !Faces(portal, level.EyeSide(link.portal, layout, eye), sector))
+    if (portal.mirror || portal.cornerCount < 1 || other < 0 || other >= m_sectorCount ||
+        !Faces(portal, m_level.EyeSide(link.portal, m_layout, m_level.eye), sector))
         return -1;
     return other;
 }
 
-void CPortalMap::PrefetchAhead(CTraversalLevel& level, int sector, const CVector& eye) const
+void CPortalTraversal::PrefetchAhead(int sector)
 {
+    CTraversalLevel& level = m_level;
+    const CPortalLayout& layout = m_layout;
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
-        const int other = NeighbourLookedInto(level, sector, *link, eye);
+        const int other = NeighbourLookedInto(sector, *link);
         if (other == -1)
             continue;
         __builtin_prefetch(&level.State(other));
@@ -431,14 +431,16 @@ void CPortalMap::PrefetchAhead(CTraversalLevel& level, int sector, const CVector
     }
 }
 
-void CPortalMap::ReleaseNeighbours(CTraversalLevel& level, int sector, const CVector& eye) const
+void CPortalTraversal::ReleaseNeighbours(int sector)
 {
+    CTraversalLevel& level = m_level;
+    const CPortalLayout& layout = m_layout;
     const CPortalLayout::Link* linksEnd = layout.LinksEnd(sector);
     for (const CPortalLayout::Link* link = layout.LinksBegin(sector); link != linksEnd; ++link) {
-        const int other = NeighbourLookedInto(level, sector, *link, eye);
+        const int other = NeighbourLookedInto(sector, *link);
         if (other == -1 || other == sector)
             continue;
-        TouchSector(level, other, eye);
+        TouchSector(other);
         CTraversalLevel::SectorState& state = level.State(other);
         if (--state.senders <= 0 && state.pending != -1 && !state.processed)
             level.Ready(other);

@@ -58,24 +58,6 @@ void CTraversalLevel::Begin(int sectorCount, int portalCount)
     m_waiting.clear();
     m_readyHead = 0;
     m_waitingHead = 0;
-    mirrors.clear();
-    mirrorPoints.clear();
-    mirrorPlanes.clear();
-}
-
-void CTraversalLevel::AddMirror(int portal, int sector, const CVector* window, int pointCount, const CVector* planes,
-                                int planeCount, float area, const CPixelRect& bounds, bool hasBounds)
-{
-    mirrors.push_back(CSeenMirror{portal, sector, static_cast<int>(mirrorPoints.size()), pointCount,
-                                  static_cast<int>(mirrorPlanes.size()), planeCount, area, bounds, hasBounds,
-                                  true});
-    mirrorPoints.insert(mirrorPoints.end(), window, window + pointCount);
-    for (int i = 0; i < planeCount; ++i) {
-        // As a frustum's planes: a plane that cannot be normalised stays as it is.
-        CVector m = planes[i];
-        m.Normalize();
-        mirrorPlanes.push_back(m);
-    }
 }
 
 int CTraversalLevel::AddEntry(const CDeliveredView& view)

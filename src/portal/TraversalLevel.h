@@ -7,7 +7,6 @@
 #include "portal/PolygonClipping.h"
 #include "portal/PortalLayout.h"
 #include "portal/WindowMerge.h"
-#include "portal/WindowPixels.h"
 #include "portal/WindowVolume.h"
 
 struct CIndexNode;
@@ -40,21 +39,6 @@ struct CDeliveredView {
     const CVector* volume;  // the volume through the window (solitary), else the window's
     int planeCount;         // edge planes
     bool solitary;
-};
-
-// A mirror a pass saw, for the mirror pass to draw from: the part of it inside the view
-// (its window), the view volume through that window, and the pixels the window covers.
-struct CSeenMirror {
-    int portal;      // index into the map's portals
-    int sector;      // the sector it was seen from, its own
-    int firstPoint;  // its window, in CTraversalLevel::mirrorPoints
-    int pointCount;
-    int firstPlane;  // the volume through its window (unit normals), in CTraversalLevel::mirrorPlanes
-    int planeCount;
-    float area;      // pixels its window covers where it shows
-    CPixelRect bounds;  // the view pixels its window may touch
-    bool hasBounds;     // false without the view's pixel grid
-    bool granted;    // it gets a pass within the frame's mirror budget
 };
 
 // Working storage of one traversal pass (one mirror level): per-sector state, the views
@@ -98,14 +82,6 @@ public:
     std::vector<CPackedVector> planes;
     // The pass's own view volume.
     std::vector<CVector> rootPlanes;
-    // The sectors the pass reached, in the order they are drawn.
-    std::vector<int> drawOrder;
-    // The mirrors the pass saw with a window that covers pixels, in the order they were
-    // seen, their windows and volumes, and their order by area for the mirror budget.
-    std::vector<CSeenMirror> mirrors;
-    std::vector<CVector> mirrorPoints;
-    std::vector<CVector> mirrorPlanes;
-    std::vector<int> mirrorRanks;
     // The pass's eye and view direction.
     CVector eye{0, 0, 0};
     CVector direction{0, 0, 1};
@@ -146,11 +122,6 @@ public:
         return true;
     }
     SectorState& State(int s) { return m_sectors[static_cast<std::size_t>(s)]; }
-
-    // Records a mirror seen from sector: its window of pointCount points, the volume through
-    // it of planeCount planes (each normalised here), the window's area in pixels.
-    void AddMirror(int portal, int sector, const CVector* window, int pointCount, const CVector* planes,
-                   int planeCount, float area, const CPixelRect& bounds, bool hasBounds);
 
     // Appends an entry for view (its screen window or its planes copied) and returns its
     // index.

@@ -32,6 +32,7 @@ struct Call {
     CVector normal;       // ClipPlane; Sector: the clip plane it is drawn with, as a world plane
     CVector point;        // ClipPlane; Sector: as normal
     bool clipped;         // Sector: drawn with the clip plane on
+    int walks;            // sector walks the frame's traversal had made by then
 };
 
 class CRecordingRenderer : public CViewTrackingRenderer {
@@ -132,7 +133,10 @@ public:
     }
 
 private:
-    void Add(Call::Kind kind, int value) { calls.push_back(Call{kind, value, m_map.mirrorDepth, {}, {}, false}); }
+    void Add(Call::Kind kind, int value)
+    {
+        calls.push_back(Call{kind, value, m_map.mirrorDepth, {}, {}, false, m_map.GetTraversalStats().walks});
+    }
     // A sector's call gets the clip plane in force, as a world plane under the present
     // camera.
     void NoteClipPlane(Call& call)
@@ -326,7 +330,7 @@ TEST_F(TraversalTest, WalksBeyondTheBudgetMergeIntoOneWalkWithTheWholeVolume)
     // walks than the frame's budget of 8 per sector allows.
     BuildSieveMap(map, 30);
     RenderFrom(Camera(CVector(2, 2.5f, 7.5f), CVector(0, 0, -1), CVector(0, 1, 0), CVector(1, 0, 0)));
-    const int budget = CPortalMap::kWalksPerSector * map.sectorCount;
+    const int budget = CPortalTraversal::kWalksPerSector * map.sectorCount;
     EXPECT_EQ(map.GetTraversalStats().walks, budget + 1);
     std::vector<int> drawn = recorder.SectorsDrawnAt(0);
     EXPECT_EQ(drawn, (std::vector<int>{1, 0}));
@@ -347,6 +351,74 @@ TEST_F(TraversalTest, FacingMirrorsNestToDepth8AndStop)
     EXPECT_EQ(recorder.Count(Call::StencilDecrement), int(CPortalMap::kMaxMirrorDepth));
     ExpectStateRestored();
 }
+
+TEST_F(TraversalTest, EveryPassOfTheFrameIsWalkedBeforeAnythingIsDrawn)
+{
+    BuildMirrorBoxMap(map);
+    RenderFrom(LookingAlongZ(CVector(0, 2.5f, 5)));
+    const int walks = map.GetTraversalStats().walks;
+    EXPECT_EQ(walks, int(CPortalMap::kMaxMirrorDepth) + 1);
+    ASSERT_FALSE(recorder.calls.empty());
+    for (const Call& call : recorder.calls)
+        ASSERT_EQ(call.walks, walks) << "a call at depth " << call.depth;
+}
+
+struct FrontEndCase {
+    const char* name;
+    int budget;      // mirror passes the frame may make
+    int passes;      // passes walked: the direct view and one reflection per level
+    int leftOut;     // mirrors seen beyond the budget
+};
+
+class FrontEndTest : public TraversalTest, public ::testing::WithParamInterface<FrontEndCase> {};
+
+// The front end on its own, without a renderer: between the facing mirrors each pass
+// sees the mirror its eye faces, and the reflection in it is the next pass, one level
+// deeper, as far as the budget and the deepest level allow.
+TEST_P(FrontEndTest, ListsEachPassWithItsSectorsAndTheMirrorsItSaw)
+{
+    const FrontEndCase& c = GetParam();
+    BuildMirrorBoxMap(map);
+    ViewFrustum(frustum, LookingAlongZ(CVector(0, 2.5f, 5)));
+    CPortalTraversal traversal;
+    const CPortalTraversal::MirrorLimits limits{c.budget, false, CObjectFrame(), 0, 0, 0.0f};
+    for (int frame = 0; frame < 2; ++frame) {
+        traversal.Traverse(map.sectors, map.sectorCount, map.portals, map.portalCount, map.vertices, frustum, 0, 0,
+                           nullptr, nullptr, limits, true);
+        ASSERT_EQ(traversal.PassCount(), c.passes);
+        for (int p = 0; p < c.passes; ++p) {
+            const CTraversalPass& pass = traversal.GetPass(p);
+            EXPECT_EQ(pass.depth, unsigned(p));
+            ASSERT_EQ(pass.sectorCount, 1);
+            EXPECT_EQ(traversal.DrawOrder(pass)[0], 0);
+            if (pass.depth == CPortalMap::kMaxMirrorDepth) {
+                EXPECT_EQ(pass.mirrorCount, 0);
+                continue;
+            }
+            ASSERT_EQ(pass.mirrorCount, 1) << "pass " << p;
+            const CSeenMirror& seen = traversal.Mirrors(pass)[0];
+            // Mirror 0 (z = 10) is ahead of the eye and of every even level's reflected eye.
+            EXPECT_EQ(seen.portal, p % 2);
+            EXPECT_EQ(seen.sector, 0);
+            EXPECT_EQ(seen.pass, p + 1 < c.passes ? p + 1 : -1);
+            ASSERT_GE(seen.pointCount, 3);
+            for (int i = 0; i < seen.pointCount; ++i)
+                EXPECT_NEAR(traversal.MirrorPoints(seen)[i].z, p % 2 == 0 ? 10.0f : 0.0f, 1e-4f);
+            ASSERT_GT(seen.planeCount, 0);
+            for (int i = 0; i < seen.planeCount; ++i)
+                EXPECT_NEAR(traversal.MirrorPlanes(seen)[i].LengthSquared(), 1.0f, 1e-5f);
+        }
+        EXPECT_EQ(traversal.GetStats().mirrorPasses, c.passes - 1);
+        EXPECT_EQ(traversal.GetStats().mirrorPassesLeftOut, c.leftOut);
+        EXPECT_EQ(traversal.GetStats().mirrorLevels, unsigned(c.passes - 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Portal, FrontEndTest,
+                         ::testing::Values(FrontEndCase{"Unbounded", 1000, int(CPortalMap::kMaxMirrorDepth) + 1, 0},
+                                           FrontEndCase{"ThreePasses", 3, 4, 1},
+                                           FrontEndCase{"NoPass", 0, 1, 1}),
+                         [](const ::testing::TestParamInfo<FrontEndCase>& info) { return info.param.name; });
 
 TEST_F(TraversalTest, EachReflectionIsDrawnClippedByItsOwnMirrorsPlane)
 {
