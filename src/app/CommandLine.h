@@ -11,6 +11,9 @@
 class CCommandLine {
 public:
     enum class Mode { kDialog, kHelp, kVersion, kRender, kBenchmark, kCompilePlan, kCheckMap };
+    // Where a benchmark draws: offscreen (OSMesa, in the helper) or in a window on the
+    // display's GL (in the program itself).
+    enum class GlMode { kOffscreen, kWindow };
 
     static constexpr int kMapCount = 5;           // "Map 1" to "Map 5"
     static constexpr int kMaxFrames = 100000;
@@ -39,6 +42,7 @@ public:
     std::string plan;      // --compile-plan: the plan's absolute path
     BenchmarkFormat format = BenchmarkFormat::kText;
     ERendererKind renderer = ERendererKind::kFixed;   // --renderer
+    GlMode gl = GlMode::kOffscreen;                    // --gl
     std::string mapFile;   // --map-file: an absolute path; empty when not given
     std::vector<std::string> checkFiles;   // --check-map: the files, as given
 

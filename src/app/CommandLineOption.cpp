@@ -124,6 +124,15 @@ bool ReadRenderer(CCommandLine& line, const std::string& text, std::string& reas
     return ParseRendererKind(text.c_str(), line.renderer);
 }
 
+bool ReadGl(CCommandLine& line, const std::string& text, std::string& reason)
+{
+    reason = "--gl needs offscreen or window: " + text;
+    if (text != "offscreen" && text != "window")
+        return false;
+    line.gl = text == "window" ? CCommandLine::GlMode::kWindow : CCommandLine::GlMode::kOffscreen;
+    return true;
+}
+
 bool ReadMapFile(CCommandLine& line, const std::string& text, std::string& reason)
 {
     reason = "--map-file needs a file name";
@@ -161,8 +170,8 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
                     "the last frame as PNG (--frames default 60, --size default 622x427)")
             .Value("NAME", ReadDemo),
         O::Choosing("benchmark", Mode::kBenchmark,
-                    "run every demo (or NAME; portal-map once for each map) offscreen and print "
-                    "the driver, the spread of the frame times and what a frame did (--frames "
+                    "run every demo (or NAME; portal-map once for each map) offscreen (or --gl window) and "
+                    "print the driver, the spread of the frame times and what a frame did (--frames "
                     "measured, default 300)")
             .Operands("[NAME]", 0, 1, ReadDemo),
         O::Choosing("check-map", Mode::kCheckMap,
@@ -208,6 +217,10 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
                       "draw with the fixed-function OpenGL renderer (fixed, the default) or the one on "
                       "shaders (shader, OpenGL 3.3 core)")
             .Value("fixed|shader", ReadRenderer),
+        O::Qualifying("gl", Runs(Mode::kBenchmark),
+                      "draw offscreen (OSMesa, the default) or in a window on the display, with the display's "
+                      "GL driver (the graphics card's, where there is one)")
+            .Value("offscreen|window", ReadGl),
     };
     return table;
 }

@@ -21,6 +21,10 @@ int main(int argc, char** argv)
         std::fputs(CCommandLine::Mistake(error).c_str(), stderr);
         return 2;
     }
+    if (line.gl == CCommandLine::GlMode::kWindow) {
+        std::fprintf(stderr, "orvane-offscreen: --gl window runs in orvane itself\n");
+        return 2;
+    }
     switch (line.mode) {
     case CCommandLine::Mode::kRender:
         return COffscreenRun::Render(line);

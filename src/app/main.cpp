@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include "app/BenchmarkRun.h"
 #include "app/CommandLine.h"
 #include "app/DataDirectory.h"
 #include "app/DemoApp.h"
@@ -12,6 +13,7 @@
 #include "app/MapCheck.h"
 #include "app/OffscreenHelper.h"
 #include "app/PlanCompileRun.h"
+#include "app/WindowContext.h"
 
 namespace {
 
@@ -25,6 +27,22 @@ CDemoApp theApp;
 constexpr const char* kSoftwareRasterizerThreads = "2";
 
 constexpr int kUsageError = 2;
+
+// Hands the run to the offscreen helper, which parses the same arguments again, its file
+// names relative to the folder the program was started in, which is no longer the
+// working directory once the data folder is entered.
+int RunOffscreen(int argc, char** argv)
+{
+    char folder[4096];
+    if (!getcwd(folder, sizeof(folder))) {
+        std::perror("orvane: the working directory");
+        return 1;
+    }
+    std::vector<char*> arguments = {argv[0], folder};
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    CDataDirectory::Enter();
+    return COffscreenHelper::Exec(static_cast<int>(arguments.size()), arguments.data());
+}
 
 } // namespace
 
@@ -46,21 +64,16 @@ int main(int argc, char** argv)
         return 0;
     case CCommandLine::Mode::kCheckMap:
         return CMapCheck::Run(line.checkFiles, stdout, stderr);
-    case CCommandLine::Mode::kRender:
-    case CCommandLine::Mode::kBenchmark: {
-        // The helper parses the same arguments again, its file names relative to the
-        // folder the program was started in, which is no longer the working directory
-        // once the data folder is entered.
-        char folder[4096];
-        if (!getcwd(folder, sizeof(folder))) {
-            std::perror("orvane: the working directory");
-            return 1;
+    case CCommandLine::Mode::kBenchmark:
+        if (line.gl == CCommandLine::GlMode::kWindow) {
+            if (!CWindowContext::OpenDisplay())
+                return 1;
+            CDataDirectory::Enter();
+            return CBenchmarkRun::Run(line, CWindowContext::Make, stdout);
         }
-        std::vector<char*> arguments = {argv[0], folder};
-        arguments.insert(arguments.end(), argv + 1, argv + argc);
-        CDataDirectory::Enter();
-        return COffscreenHelper::Exec(static_cast<int>(arguments.size()), arguments.data());
-    }
+        return RunOffscreen(argc, argv);
+    case CCommandLine::Mode::kRender:
+        return RunOffscreen(argc, argv);
     case CCommandLine::Mode::kCompilePlan:
         return CPlanCompileRun::Run(line, stdout, stderr);
     case CCommandLine::Mode::kDialog:

@@ -29,3 +29,17 @@ void OpenDisplayEndingOnLoss()
     fl_open_display();
     XSetIOErrorHandler(OnDisplayLost);
 }
+
+bool OpenDisplayEndingOnLoss(std::string& display)
+{
+    if (!fl_display) {
+        Display* connection = XOpenDisplay(nullptr);
+        if (!connection) {
+            display = XDisplayName(nullptr);
+            return false;
+        }
+        fl_open_display(connection);
+    }
+    XSetIOErrorHandler(OnDisplayLost);
+    return true;
+}

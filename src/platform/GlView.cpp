@@ -5,6 +5,7 @@
 #include <GL/glx.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -117,6 +118,26 @@ void CGlView::SwapBuffers()
         m_captured = glGetError() == GL_NO_ERROR;
     }
     swap_buffers();
+}
+
+bool CGlView::SetSwapInterval(int frames)
+{
+    if (!shown() || !context())
+        return false;
+    const char* extensions = glXQueryExtensionsString(fl_display, fl_screen);
+    const std::string names = std::string(" ") + (extensions ? extensions : "") + " ";
+    if (names.find(" GLX_EXT_swap_control ") != std::string::npos) {
+        using SwapIntervalExt = void (*)(Display*, GLXDrawable, int);
+        const auto swapInterval = reinterpret_cast<SwapIntervalExt>(GetProcAddress("glXSwapIntervalEXT"));
+        swapInterval(fl_display, fl_xid(this), frames);
+        return true;
+    }
+    if (names.find(" GLX_MESA_swap_control ") != std::string::npos) {
+        using SwapIntervalMesa = int (*)(unsigned int);
+        const auto swapInterval = reinterpret_cast<SwapIntervalMesa>(GetProcAddress("glXSwapIntervalMESA"));
+        return swapInterval(static_cast<unsigned int>(frames)) == 0;
+    }
+    return false;
 }
 
 void* CGlView::GetProcAddress(const char* name)

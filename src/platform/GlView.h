@@ -30,6 +30,10 @@ public:
     void MakeCurrent(bool current) override;
     void DeleteContext() override;
     void SwapBuffers() override;
+    // Buffer swaps wait for this many vertical blanks (0: none, swaps as fast as frames are
+    // drawn), through GLX_EXT_swap_control or GLX_MESA_swap_control; needs the context
+    // current. False where the driver offers neither.
+    bool SetSwapInterval(int frames);
     void* GetProcAddress(const char* name) override;
     // Keeps the next frame presented: its width * height RGBA pixels, bottom row first (as
     // glReadPixels gives them), read just before it is shown.

@@ -189,6 +189,10 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--renderer", "gles"}, "--renderer needs fixed or shader: gles"},
         {{"--renderer", "Shader"}, "--renderer needs fixed or shader: Shader"},
         {{"--renderer", "fixed", "--renderer", "shader"}, "--renderer given twice"},
+        {{"--benchmark", "--gl", "Window"}, "--gl needs offscreen or window: Window"},
+        {{"--benchmark", "--gl"}, "--gl needs offscreen|window"},
+        {{"--render", "decals", "--gl", "window", "--output", "a.png"}, "--gl goes with --benchmark"},
+        {{"--demo", "decals", "--gl", "offscreen"}, "--gl goes with --benchmark"},
         {{"--version", "--renderer", "shader"}, "--version takes no other options"},
         {{"--version", "x"}, "unexpected argument: x"},
     };
@@ -217,7 +221,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
                          "         [--renderer fixed|shader]\n"
                          "  orvane --benchmark [NAME] [--map N] [--map-file FILE] [--frames N]\n"
                          "         [--size WxH] [--warmup N] [--format FORMAT] [--frame-times FILE]\n"
-                         "         [--replay FILE] [--renderer fixed|shader]\n"
+                         "         [--replay FILE] [--renderer fixed|shader] [--gl offscreen|window]\n"
                          "  orvane --check-map FILE...\n"
                          "  orvane --compile-plan PLAN --output FILE\n"
                          "  orvane --help | --version\n",
