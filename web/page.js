@@ -286,8 +286,8 @@ var orvanePage = (function () {
   }
 
   // --- test mode ---
-  // ?test=1&demo=NAME&frames=N[&map=M][&replay=PATH][&size=WxH]: the run that
-  // `orvane --render NAME --renderer shader` makes, one frame per animation frame, its
+  // ?test=1&demo=NAME&frames=N[&map=M][&replay=PATH][&overlay=1][&size=WxH]: the run
+  // that `orvane --render NAME --renderer shader [--overlay]` makes, one frame per animation frame, its
   // clock stepped 20 ms a frame; then the last frame (RGBA, top row first) goes to
   // POST /result, or what failed to POST /error.
   function runTest() {
@@ -300,8 +300,9 @@ var orvanePage = (function () {
       return;
     }
     var error = call('orvane_start_test', 'string',
-                     ['string', 'string', 'number', 'number', 'string', 'number', 'number'],
-                     ['#view', params.get('demo') || '', frames, map, params.get('replay') || '', width, height]);
+                     ['string', 'string', 'number', 'number', 'string', 'number', 'number', 'number'],
+                     ['#view', params.get('demo') || '', frames, map, params.get('replay') || '',
+                      params.get('overlay') === '1' ? 1 : 0, width, height]);
     if (error) {
       testFailed(error);
       return;

@@ -72,9 +72,9 @@ EMSCRIPTEN_KEEPALIVE const char* orvane_running_demo() { return Page().RunningDe
 // --- test runs ---
 // "" when the run started, else what failed.
 EMSCRIPTEN_KEEPALIVE const char* orvane_start_test(const char* canvas, const char* demo, int frames, int map,
-                                                   const char* replay, int width, int height)
+                                                   const char* replay, int overlay, int width, int height)
 {
-    s_testError = Page().StartTest(canvas, demo, frames, map, replay, width, height);
+    s_testError = Page().StartTest(canvas, demo, frames, map, replay, overlay != 0, width, height);
     return s_testError.c_str();
 }
 EMSCRIPTEN_KEEPALIVE int orvane_test_done() { return Page().IsTestDone() ? 1 : 0; }

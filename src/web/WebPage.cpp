@@ -29,7 +29,8 @@ constexpr const char* kPortalDemo = "portal-map";
 }  // namespace
 
 CWebPage::CWebPage()
-    : m_host(&g_shaderRenderer, m_models.Meshes()),
+    : m_texturesDefined(DefineTextures()),
+      m_host(&g_shaderRenderer, m_models.Meshes()),
       m_overlay(std::make_unique<CTechniqueOverlay>()),
       m_maneuverText("MANEUVER OFF")
 {
@@ -44,10 +45,15 @@ CWebPage::~CWebPage()
     g_shaderRenderer.Shutdown();
 }
 
-bool CWebPage::Initialize(const char* canvas)
+bool CWebPage::DefineTextures()
 {
     if (g_textureTable.entryCount == 0)
         g_textureTable.DefineStandardTextures();
+    return true;
+}
+
+bool CWebPage::Initialize(const char* canvas)
+{
     g_shaderRenderer.Shutdown();
     m_surface = std::make_unique<CCanvasSurface>(canvas);
     g_renderer = &g_shaderRenderer;

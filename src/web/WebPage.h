@@ -83,11 +83,12 @@ public:
 
     // --- test runs ---
     // Prepares the run `orvane --render demo --renderer shader [--map map] [--replay
-    // replay] --frames frames --size WxH` makes: the canvas resized (the recording's size
-    // with a replay), the context created, the demo started. "" when it runs, else what
+    // replay] [--overlay] --frames frames --size WxH` makes: the canvas resized (the
+    // recording's size with a replay), the context created, the demo started, the
+    // technique overlay on from the first frame with overlay. "" when it runs, else what
     // failed.
     std::string StartTest(const char* canvas, const char* demo, int frames, int map, const char* replay,
-                          int width, int height);
+                          bool overlay, int width, int height);
     // True once the test run's frames are drawn (the frame is then read back).
     bool IsTestDone() const { return m_testDone; }
     // "" when the test run showed what it was asked to, else what failed (a map file with
@@ -99,11 +100,15 @@ public:
     int GetHeight() const;
 
 private:
+    // Defines the texture table's standard textures once; true.
+    static bool DefineTextures();
     // Starts the catalog's demo number index; false when one runs or there is no context.
     bool StartDemo(int index);
     void EndRun();
     void FinishTest();
 
+    // The standard textures are defined before the models, which take theirs from the table.
+    bool m_texturesDefined;
     CDemoModelSet m_models;
     std::unique_ptr<CCanvasSurface> m_surface;
     CHeadlessHost m_host;

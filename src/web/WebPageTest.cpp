@@ -5,6 +5,7 @@
 #include "app/DemoCatalog.h"
 #include "demo/Demo.h"
 #include "demo/DemoRun.h"
+#include "demo/TechniqueOverlay.h"
 #include "render/ShaderGl.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int kMaxViewSide = 4096;
 }  // namespace
 
 std::string CWebPage::StartTest(const char* canvas, const char* demo, int frames, int map, const char* replay,
-                                int width, int height)
+                                bool overlay, int width, int height)
 {
     if (IsRunning() || m_testing)
         return "a run is already going";
@@ -64,6 +65,7 @@ std::string CWebPage::StartTest(const char* canvas, const char* demo, int frames
         m_host.StopAfterFrames(frames);
     if (!StartDemo(index))
         return "the demo did not start";
+    m_overlay->SetOn(overlay);
     return std::string();
 }
 
