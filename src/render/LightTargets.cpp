@@ -8,9 +8,6 @@
 
 namespace {
 
-// Texels left free between neighbouring tiles.
-constexpr int kGap = 1;
-
 bool SameSpot(const CLightSpot& a, const CLightSpot& b)
 {
     return a.u == b.u && a.v == b.v && a.size == b.size && a.colour.r == b.colour.r && a.colour.g == b.colour.g &&

@@ -50,6 +50,8 @@ public:
     // two lights needs about 8,400.
     static constexpr int kMaxTiles = 16384;
     static constexpr int kMaxSpots = 4 * kMaxTiles;
+    // Texels left free between neighbouring tiles.
+    static constexpr int kGap = 1;
 
     CLightTargets();
 

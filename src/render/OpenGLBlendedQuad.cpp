@@ -50,12 +50,10 @@ const BlendedQuadCombine* CombineFor(int mode, bool twoTextures)
 
 }  // namespace
 
-void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode)
+int COpenGLRenderer::BindBlendedQuad(CTexture* first, CTexture* second, int mode)
 {
-    if (!Prepare(first)) {
-        DrawQuad(colour, alpha, nullptr);
-        return;
-    }
+    if (!Prepare(first))
+        return 0;
     // Two textures need unit 1; without it the first is drawn alone.
     const bool twoTextures = Prepare(second) && glActiveTextureARB;
     const BlendedQuadCombine* combine = CombineFor(mode, twoTextures);
@@ -75,7 +73,16 @@ void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* fi
     } else {
         DisableUnit(1);
     }
+    return twoTextures ? 2 : 1;
+}
 
+void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode)
+{
+    const int textures = BindBlendedQuad(first, second, mode);
+    if (textures == 0) {
+        DrawQuad(colour, alpha, nullptr);
+        return;
+    }
     static constexpr GLfloat kCorners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     static constexpr GLfloat kCoords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     ++drawCalls;
@@ -83,7 +90,7 @@ void COpenGLRenderer::DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* fi
     glColor4ub(colour.r, colour.g, colour.b, alpha);
     for (int i = 0; i < 4; ++i) {
         TexCoord(0, kCoords[i][0], kCoords[i][1]);
-        if (twoTextures)
+        if (textures == 2)
             TexCoord(1, kCoords[i][0], kCoords[i][1]);
         glVertex3f(kCorners[i][0], kCorners[i][1], 0.0f);
     }

@@ -2,12 +2,15 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "render/LightSpots.h"
+#include "render/LightTileBatch.h"
 #include "render/RendererCodes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
@@ -15,10 +18,6 @@
 namespace {
 
 constexpr int kLastLevel = 9;
-// View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
-constexpr double kTargetFieldOfView = 90.0;
-constexpr double kTargetNear = 0.1;
-constexpr double kTargetFar = 1000.0;
 // Groups saved while drawing into the target. They are pushed in one call: Mesa 22.3
 // loses the viewport when separately pushed groups are popped one after another.
 constexpr GLbitfield kTargetAttributeGroups =
@@ -115,8 +114,7 @@ int COpenGLRenderer::PrepareLightTiles(const PolygonCall& call, const CPolygon* 
             session.clipPlaneWasEnabled = BeginLightTiles();
             session.bound = true;
         }
-        if (session.pending < CLightTargets::kMaxTiles)
-            pendingTiles[session.pending++] = PendingTile{tile, stored};
+        tileBatch.Add(tile, stored);
     }
     return i;
 }
@@ -139,59 +137,169 @@ bool COpenGLRenderer::BeginLightTiles()
     glDisable(GL_CLIP_PLANE0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
-    glState.BindFramebuffer(framebuffer);
-    renderingToTarget = true;
+    // Drawing in the target's texels (bound at EndLightTiles).
+    const CTexture& target = g_textureTable.lightmapTarget;
+    glViewport(0, 0, target.width, target.height);
     glLoadIdentity();
-    gluPerspective(kTargetFieldOfView, 1.0, kTargetNear, kTargetFar);
+    glOrtho(0.0, target.width, 0.0, target.height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    tileBatch.Clear();
     return clipPlaneWasEnabled;
 }
 
-void COpenGLRenderer::ViewTile(const CLightTile& tile)
+bool COpenGLRenderer::UploadsTexels(const CLightTile& tile, const CTexture& stored)
 {
-    // Clipping to the view volume keeps every spot inside the tile's viewport.
-    glViewport(tile.x, tile.y, tile.width, tile.height);
-    glLoadIdentity();
-    glRotatef(180.0f, 0.0f, 1.0f, 0.0f);
-    glTranslatef(0.0f, 0.0f, 1.0f);
+    // Uploaded as the stored lightmap itself was: the same texels in the same format.
+    return stored.pixels && stored.usable && stored.format != kFormatAlpha && !stored.mipmaps && !stored.renderTarget &&
+           tile.width == stored.width && tile.height == stored.height;
 }
 
-void COpenGLRenderer::DrawTileSpots(const CLightTile& tile, const CTexture& stored)
+void COpenGLRenderer::UploadTileTexels()
 {
-    ViewTile(tile);
-    // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
-    glTranslatef(1.0f, -1.0f, 0.0f);
-    glScalef(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
-    const CLightSpot* spots = lightTargets.Spots(tile);
-    for (int i = 0; i < tile.spotCount; ++i) {
-        const CLightSpot& spot = spots[i];
-        glPushMatrix();
-        glTranslatef(spot.u * stored.widthF / stored.heightF, spot.v, 0.0f);
-        glScalef(spot.size, spot.size, 1.0f);
-        CTexture* second = spot.level < kLastLevel ? g_textureTable.GetLightmapLevel(spot.level + 1) : nullptr;
-        DrawBlendedQuad(spot.colour, spot.fraction, g_textureTable.GetLightmapLevel(spot.level), second,
-                        kQuadShape);
-        glPopMatrix();
+    CTexture& target = g_textureTable.lightmapTarget;
+    bool bound = false;
+    for (int first = 0; first < tileBatch.Count();) {
+        if (!UploadsTexels(*tileBatch[first].tile, *tileBatch[first].stored)) {
+            ++first;
+            continue;
+        }
+        // A run of tiles side by side on one shelf, in one upload: the texels between and
+        // above them belong to no tile and stay black.
+        const CLightTile& head = *tileBatch[first].tile;
+        const bool dynamic = tileBatch[first].stored->dynamic != 0;
+        int end = first + 1;
+        int runHeight = head.height;
+        for (; end < tileBatch.Count(); ++end) {
+            const CLightTile& previous = *tileBatch[end - 1].tile;
+            const CLightTile& next = *tileBatch[end].tile;
+            const CTexture& stored = *tileBatch[end].stored;
+            if (!UploadsTexels(next, stored) || (stored.dynamic != 0) != dynamic || next.y != previous.y ||
+                next.x != previous.x + previous.width + CLightTargets::kGap)
+                break;
+            runHeight = std::max(runHeight, next.height);
+        }
+        const CLightTile& last = *tileBatch[end - 1].tile;
+        const int runWidth = last.x + last.width - head.x;
+        const size_t rowBytes = static_cast<size_t>(runWidth) * 4;
+        tileTexels.assign(rowBytes * static_cast<size_t>(runHeight), 0);
+        for (int i = first; i < end; ++i) {
+            const CLightTile& tile = *tileBatch[i].tile;
+            const uint8_t* pixels = tileBatch[i].stored->pixels;
+            for (int row = 0; row < tile.height; ++row)
+                std::memcpy(&tileTexels[static_cast<size_t>(row) * rowBytes + static_cast<size_t>(tile.x - head.x) * 4],
+                            pixels + static_cast<size_t>(row) * static_cast<size_t>(tile.width) * 4,
+                            static_cast<size_t>(tile.width) * 4);
+            ++lightPasses;
+            tileBatch.MarkCopied(i);
+        }
+        if (!bound) {
+            glState.BindTextureOnly(0, target.glTexture);
+            bound = true;
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, head.x, head.y, runWidth, runHeight, dynamic ? GL_BGRA : GL_RGBA,
+                        GL_UNSIGNED_BYTE, tileTexels.data());
+        first = end;
     }
+    if (bound)
+        glState.BindTextureOnly(0, 0);
+}
+
+void COpenGLRenderer::DrawTileCopies()
+{
+    SetBlendMode(kBlendNone);
+    for (int i = 0; i < tileBatch.Count(); ++i) {
+        if (tileBatch[i].copied)
+            continue;
+        const CLightTile& tile = *tileBatch[i].tile;
+        CTexture* stored = tileBatch[i].stored;
+        ++lightPasses;
+        const bool textured = Prepare(stored);
+        // The stored lightmap filling the tile, its texel centres on the tile's (white
+        // where it cannot be applied).
+        if (textured) {
+            UnbindUnit(1);
+            BindUnit(0, *stored, GL_REPEAT);
+            glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        } else {
+            UnbindUnit(0);
+        }
+        const GLfloat left = static_cast<GLfloat>(tile.x);
+        const GLfloat bottom = static_cast<GLfloat>(tile.y);
+        const GLfloat right = static_cast<GLfloat>(tile.x + tile.width);
+        const GLfloat top = static_cast<GLfloat>(tile.y + tile.height);
+        ++drawCalls;
+        glBegin(GL_QUADS);
+        glColor3ub(255, 255, 255);
+        TexCoord(0, 0.0f, 0.0f);
+        glVertex2f(left, bottom);
+        TexCoord(0, 1.0f, 0.0f);
+        glVertex2f(right, bottom);
+        TexCoord(0, 1.0f, 1.0f);
+        glVertex2f(right, top);
+        TexCoord(0, 0.0f, 1.0f);
+        glVertex2f(left, top);
+        glEnd();
+    }
+    UnbindUnit(0);
+}
+
+void COpenGLRenderer::DrawTileSpots()
+{
+    SetBlendMode(kBlendScreen);
+    tileBatch.OrderSpots(lightTargets, kLastLevel + 1);
+    for (int r = 0; r < tileBatch.RunCount(); ++r) {
+        const CLightTileBatch::Run& run = tileBatch.RunAt(r);
+        const bool levelled = run.level != CLightTileBatch::kOtherLevels;
+        CTexture* first = levelled ? g_textureTable.GetLightmapLevel(run.level) : nullptr;
+        CTexture* second = levelled && run.level < kLastLevel ? g_textureTable.GetLightmapLevel(run.level + 1) : nullptr;
+        const int textures = BindBlendedQuad(first, second, kQuadShape);
+        if (textures == 0) {
+            DisableUnit(1);
+            DisableUnit(0);
+        }
+        ++drawCalls;
+        glBegin(GL_QUADS);
+        for (int i = run.first; i < run.first + run.count; ++i) {
+            const CLightTileBatch::Spot& placed = tileBatch.SpotAt(i);
+            const CLightTileBatch::Entry& entry = tileBatch[placed.entry];
+            const CLightSpot& spot = *placed.spot;
+            CSpotQuad quad;
+            if (!CSpotQuad::InTile(*entry.tile, *entry.stored, spot, quad))
+                continue;
+            glColor4ub(spot.colour.r, spot.colour.g, spot.colour.b, spot.fraction);
+            const GLfloat corners[4][4] = {{quad.left, quad.bottom, quad.sLeft, quad.tBottom},
+                                           {quad.right, quad.bottom, quad.sRight, quad.tBottom},
+                                           {quad.right, quad.top, quad.sRight, quad.tTop},
+                                           {quad.left, quad.top, quad.sLeft, quad.tTop}};
+            for (const GLfloat* corner : corners) {
+                if (textures > 0)
+                    TexCoord(0, corner[2], corner[3]);
+                if (textures == 2)
+                    TexCoord(1, corner[2], corner[3]);
+                glVertex2f(corner[0], corner[1]);
+            }
+        }
+        glEnd();
+        if (textures > 0) {
+            UnbindUnit(1);
+            UnbindUnit(0);
+        }
+    }
+    SetBlendMode(kBlendAlpha);
 }
 
 void COpenGLRenderer::EndLightTiles(const TileSession& session)
 {
-    // The stored lightmaps fill their tiles: the first with the blending the session found,
-    // the others, as always after a tile's spots, with alpha blending.
-    for (int i = 0; i < session.pending; ++i) {
-        if (i == 1)
-            SetBlendMode(kBlendAlpha);
-        ++lightPasses;
-        ViewTile(*pendingTiles[i].tile);
-        DrawQuad(CColor(255, 255, 255), 255, pendingTiles[i].stored);
-    }
-    if (session.pending > 0) {
-        SetBlendMode(kBlendScreen);
-        for (int i = 0; i < session.pending; ++i)
-            DrawTileSpots(*pendingTiles[i].tile, *pendingTiles[i].stored);
-        SetBlendMode(kBlendAlpha);
-    }
+    // Every stored lightmap copied into its tile, then the tiles' spots added. The
+    // uploads come before the bind: an upload into the bound framebuffer's texture would
+    // make the driver finish its drawing first, each time.
+    UploadTileTexels();
+    glState.BindFramebuffer(framebuffer);
+    renderingToTarget = true;
+    DrawTileCopies();
+    DrawTileSpots();
+    tileBatch.Clear();
     glState.BindFramebuffer(0);
     renderingToTarget = false;
     glPopAttrib();

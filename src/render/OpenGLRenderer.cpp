@@ -42,7 +42,7 @@ void Fetch(CGlSurface& surface, Function& entry, const char* name, bool availabl
 
 }  // namespace
 
-COpenGLRenderer::COpenGLRenderer() : pendingTiles(new PendingTile[CLightTargets::kMaxTiles]) {}
+COpenGLRenderer::COpenGLRenderer() = default;
 
 COpenGLRenderer::~COpenGLRenderer()
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include "render/GlStateCache.h"
 #include "render/LightTargets.h"
+#include "render/LightTileBatch.h"
 #include "render/OverlayMask.h"
 #include "render/Renderer.h"
 
@@ -202,13 +204,6 @@ private:
         bool bound = false;
         bool clipPlaneWasEnabled = false;
         bool holding = false;
-        // Tiles placed and still to be drawn, the first ones of pendingTiles.
-        int pending = 0;
-    };
-    // A tile to draw at the end of its session, with the lightmap it copies.
-    struct PendingTile {
-        const CLightTile* tile;
-        CTexture* stored;
     };
     // Lit lightmaps made ahead between BeginLightPreparation and EndLightPreparation:
     // whether that is under way, whether the target ran full, the camera of the prepared
@@ -249,16 +244,27 @@ private:
                           const CLightTile** tiles, bool* full);
     // True when polygon has decals in decalSets.
     static bool HasDecals(const CPolygon& polygon, const CDecalSet* decalSets);
-    // Saves matrices and state and binds the framebuffer; returns whether clip plane 0
-    // was enabled.
+    // Saves matrices and state, binds the framebuffer and views the whole target in its
+    // texels; returns whether clip plane 0 was enabled. Empties tileBatch.
     bool BeginLightTiles();
-    // The session's pending tiles drawn (every stored lightmap copied into its tile, then
-    // every tile's spots added: tiles do not overlap, so each comes out as drawn on its
-    // own, with fewer changes of state), then the state of before BeginLightTiles.
+    // The tiles of tileBatch drawn (DrawTileCopies, then DrawTileSpots), then the state of
+    // before BeginLightTiles.
     void EndLightTiles(const TileSession& session);
-    // The view of tile: its viewport, the unit quad filling it.
-    static void ViewTile(const CLightTile& tile);
-    void DrawTileSpots(const CLightTile& tile, const CTexture& stored);
+    // Whether stored's texels go into tile as an upload of its pixels (a colour lightmap
+    // of one level with its pixels, of the tile's size), instead of a quad drawing it.
+    static bool UploadsTexels(const CLightTile& tile, const CTexture& stored);
+    // The stored lightmaps of tileBatch that UploadsTexels, uploaded into their tiles, a
+    // run of tiles side by side on a shelf at a time (before the framebuffer is bound).
+    void UploadTileTexels();
+    // The other stored lightmaps of tileBatch drawn into their tiles, texel for texel,
+    // without blending.
+    void DrawTileCopies();
+    // Every spot of tileBatch added into its tile, cut to it (CSpotQuad), with screen
+    // blending: a draw per run of CLightTileBatch::OrderSpots. Leaves alpha blending on.
+    void DrawTileSpots();
+    // Units 0 and 1 set for DrawBlendedQuad; the number of textures bound (0: first
+    // cannot be applied, the units as they were).
+    int BindBlendedQuad(CTexture* first, CTexture* second, int mode);
     // Lightmap coordinates into tile of the render target.
     static LightmapMapping TileMapping(const CLightTile& tile);
     // The copies (last to first) or the host's own decals (first to last) of set, drawn
@@ -300,8 +306,10 @@ private:
     void ForgetUpload(const CTexture& texture);
 
     LightPreparation preparation;
-    // The tiles of the open session still to be drawn (room for every tile of a target).
-    std::unique_ptr<PendingTile[]> pendingTiles;
+    // The tiles of the open session still to be drawn.
+    CLightTileBatch tileBatch;
+    // The texels of a run of tiles, as UploadTileTexels sends them (grows, never shrinks).
+    std::vector<uint8_t> tileTexels;
     // Overlay pixels as a mask, drawn from an alpha texture at least the view's size plus
     // one (0: not made yet) with an alpha test: two quads instead of a point a pixel.
     COverlayMask overlayMask;

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <vector>
+
 #include "GlTestContext.h"
 #include "ReferenceImage.h"
 #include "TestLights.h"
@@ -144,6 +146,30 @@ TEST_F(LightPassTest, ColouredLightsMatchTheirReference)
     blue.intensity = 0.8f;
     Draw(&lights);
     EXPECT_TRUE(CReferenceImage::MatchesReference("lit_wall", kSize, kSize));
+}
+
+// The stored lightmap goes into its tile as an upload of its pixels or, without them, as
+// a quad drawn from its texture: the same texels either way, whatever blending the caller
+// left on and whatever the tile held before.
+TEST_F(LightPassTest, ATileFromThePixelsEqualsATileDrawnFromTheTexture)
+{
+    // Texels that differ from their neighbours.
+    wall.polygon.AddLightmapSpot(0.3f, 0.6f, 1.0f, CColor(0, 200, 0), lightmaps);
+    AddLight(CVector(1.0f, 1.0f, -0.3f), 2.5f).color = CColor(255, 160, 40);
+    AddLight(CVector(-1.2f, -0.5f, -0.9f), 2.0f).color = CColor(60, 120, 255);
+    Draw(&lights);
+    const std::vector<uint8_t> uploaded = gl.ReadRgba();
+    lightmap.FreePixels();
+    // The tile drawn anew over what it holds, the wall added onto black.
+    gl.Renderer().lightTargets.Reset();
+    gl.Active().Clear(0);
+    gl.SetCamera(camera);
+    gl.Active().SetBlendMode(kBlendAdd);
+    const long passes = gl.Renderer().GetLightPassCount();
+    Draw(&lights);
+    EXPECT_EQ(gl.Renderer().GetLightPassCount(), passes + 1);
+    EXPECT_TRUE(gl.ReadRgba() == uploaded);
+    gl.Active().SetBlendMode(kBlendAlpha);
 }
 
 struct GlSnapshot {
