@@ -82,6 +82,10 @@ public:
     // into depth and stencil only. Nothing when windowCount is 0.
     void DrawWindowSurface(CRenderer* renderer, const CVector* window, int windowCount, bool withSurface,
                            CTexture** lightmaps, CLightList* lights) const;
+    // The lit lightmap that drawing the window polygon as the translucent surface will use,
+    // made ahead (CRenderer::PrepareLights); nothing without an enabled surface.
+    void PrepareWindowSurfaceLights(CRenderer* renderer, const CVector* window, int windowCount, CTexture** lightmaps,
+                                    CLightList* lights) const;
 
 private:
     // The corners clipped by every plane of frustum, in one of the shared clip buffers

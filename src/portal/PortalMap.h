@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "geometry/LightList.h"
 #include "math/Color.h"
 #include "math/Vector.h"
@@ -92,9 +94,18 @@ private:
     // rectangle), and gives the enclosing level's back.
     void HoldToWindow(CRenderer* renderer, unsigned int depth, const CSeenMirror& seen);
     void ReleaseWindow(CRenderer* renderer, unsigned int depth);
+    // Sets up the camera of the reflection in mirror under the enclosing pass's camera,
+    // in the model-view matrix (pushed by the caller).
+    void LoadReflectedCamera(CRenderer* renderer, const CPortal& mirror) const;
+    // The frame's draws that may sample lit lightmaps, in the order they are drawn (pass
+    // and its reflections' first), with the eye of each pass's camera.
+    void ListLitDraws(CRenderer* renderer, int pass);
+    // Before the draw of litDraws[litDrawn]: when the draws prepared so far are drawn,
+    // the lit lightmaps of as many of the next draws as the light target holds, in one
+    // framebuffer bind.
+    void PrepareLitDraws(CRenderer* renderer);
     void DrawObjects(CRenderer* renderer);
-    // The count sectors of drawOrder in that order, their lit lightmaps prepared ahead in
-    // as few batches as the renderer's light target allows.
+    // The count sectors of drawOrder in that order.
     void DrawSectors(CRenderer* renderer, const int* drawOrder, int count);
     // The first sector containing eye: the last frame's start sector or one of its
     // neighbours when the eye lies strictly inside it, otherwise the first in order; -1
@@ -102,6 +113,17 @@ private:
     int FindStartSector(const CVector& eye);
 
     CPortalTraversal traversal;  // the frame's passes; its layout built by Prepare
+    // A draw of the frame that may sample lit lightmaps: a sector of a pass, or the
+    // surface of a mirror the pass saw (its index among the pass's mirrors).
+    struct LitDraw {
+        int pass;
+        int sector;  // -1 for a mirror surface
+        int mirror;
+    };
+    std::vector<LitDraw> litDraws;
+    std::vector<CVector> passEyes;  // per pass, the position of the camera it is drawn with
+    int litDrawn = 0;               // of litDraws, drawn so far
+    int litPrepared = 0;            // of litDraws, prepared so far
     int lastStartSector = -1;
     // The scissor rectangle of each mirror level being drawn (level d: element d - 1),
     // and whether it has one.

@@ -15,7 +15,70 @@ void CPortalMap::Render(CRenderer* renderer, const CFrustum& frustum, int startS
                        mirrorPlanePoints, mirrorPlaneNormals, limits, backToFront);
     for (bool& scissored : mirrorScissored)
         scissored = false;
+    // Every lit lightmap the frame samples is prepared before its first draw, as far as the
+    // light target holds them.
+    litDraws.clear();
+    passEyes.resize(static_cast<size_t>(traversal.PassCount()));
+    if (traversal.PassCount() == 0)
+        return;
+    passEyes[0] = renderer->GetViewFrame().position;
+    ListLitDraws(renderer, 0);
+    litDrawn = 0;
+    litPrepared = 0;
+    PrepareLitDraws(renderer);
     DrawPass(renderer, 0);
+}
+
+void CPortalMap::ListLitDraws(CRenderer* renderer, int pass)
+{
+    const CTraversalPass& listed = traversal.GetPass(pass);
+    const CSeenMirror* mirrors = traversal.Mirrors(listed);
+    for (int i = 0; i < listed.mirrorCount; ++i) {
+        const CSeenMirror& seen = mirrors[i];
+        if (seen.pass < 0)
+            continue;
+        // The camera is set up as the mirror pass sets it, so that it is the same.
+        renderer->PushMatrix();
+        LoadReflectedCamera(renderer, portals[seen.portal]);
+        passEyes[static_cast<size_t>(seen.pass)] = renderer->GetViewFrame().position;
+        ListLitDraws(renderer, seen.pass);
+        renderer->PopMatrix();
+        litDraws.push_back(LitDraw{pass, -1, i});
+    }
+    const int* drawOrder = traversal.DrawOrder(listed);
+    for (int i = 0; i < listed.sectorCount; ++i)
+        litDraws.push_back(LitDraw{pass, drawOrder[i], -1});
+}
+
+void CPortalMap::PrepareLitDraws(CRenderer* renderer)
+{
+    const int count = static_cast<int>(litDraws.size());
+    if (litDrawn < litPrepared || litDrawn >= count)
+        return;
+    // Once the target is full, the draws prepared are drawn before the next batch is
+    // prepared, from an empty target. A draw whose lightmaps alone fill the target is
+    // drawn by itself.
+    renderer->BeginLightPreparation();
+    int end = litDrawn;
+    int eyePass = -1;
+    for (; end < count; ++end) {
+        const LitDraw& draw = litDraws[static_cast<size_t>(end)];
+        if (draw.pass != eyePass) {
+            eyePass = draw.pass;
+            renderer->SetLightPreparationEye(passEyes[static_cast<size_t>(eyePass)]);
+        }
+        if (draw.sector >= 0) {
+            sectors[draw.sector].PrepareLights(vertices, renderer, &lights);
+        } else {
+            const CSeenMirror& seen = traversal.Mirrors(traversal.GetPass(draw.pass))[draw.mirror];
+            portals[seen.portal].PrepareWindowSurfaceLights(renderer, traversal.MirrorPoints(seen), seen.pointCount,
+                                                            sectors[seen.sector].lightmaps, &lights);
+        }
+        if (renderer->IsLightPreparationFull())
+            break;
+    }
+    renderer->EndLightPreparation();
+    litPrepared = end > litDrawn ? end : end + 1;
 }
 
 void CPortalMap::DrawPass(CRenderer* renderer, int pass)
@@ -32,22 +95,10 @@ void CPortalMap::DrawPass(CRenderer* renderer, int pass)
 
 void CPortalMap::DrawSectors(CRenderer* renderer, const int* drawOrder, int count)
 {
-    // The lit lightmaps of as many sectors as the light target holds in one framebuffer
-    // bind, then those sectors; then the same from the first sector left out, until all
-    // are drawn. A sector whose lightmaps alone fill the target is drawn by itself.
-    for (int next = 0; next < count;) {
-        renderer->BeginLightPreparation();
-        int end = next;
-        for (; end < count; ++end) {
-            sectors[drawOrder[end]].PrepareLights(vertices, renderer, &lights);
-            if (renderer->IsLightPreparationFull())
-                break;
-        }
-        renderer->EndLightPreparation();
-        if (end == next)
-            ++end;
-        for (; next < end; ++next)
-            sectors[drawOrder[next]].Draw(vertices, renderer, &lights);
+    for (int i = 0; i < count; ++i) {
+        PrepareLitDraws(renderer);
+        sectors[drawOrder[i]].Draw(vertices, renderer, &lights);
+        ++litDrawn;
     }
 }
 

@@ -70,6 +70,15 @@ void CPortalMap::ReleaseWindow(CRenderer* renderer, unsigned int depth)
     mirrorScissored[depth - 1] = false;
 }
 
+void CPortalMap::LoadReflectedCamera(CRenderer* renderer, const CPortal& mirror) const
+{
+    const CVector& planePoint = vertices[mirror.vertexIndices[0]].position;
+    const CObjectFrame camera = renderer->GetViewFrame().Reflected(planePoint, mirror.normal, kReflectedCameraOffset);
+    renderer->LoadIdentity();
+    renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
+    renderer->ApplyCameraFrame(&camera);
+}
+
 void CPortalMap::RenderMirror(CRenderer* renderer, const CSeenMirror& seen)
 {
     const CPortal& mirror = portals[seen.portal];
@@ -97,11 +106,7 @@ void CPortalMap::RenderMirror(CRenderer* renderer, const CSeenMirror& seen)
     mirrorPlanePoints[depth - 1] = planePoint;
 
     renderer->PushMatrix();
-    const CObjectFrame camera =
-        renderer->GetViewFrame().Reflected(planePoint, mirror.normal, kReflectedCameraOffset);
-    renderer->LoadIdentity();
-    renderer->Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-    renderer->ApplyCameraFrame(&camera);
+    LoadReflectedCamera(renderer, mirror);
     renderer->SetClipPlane(&mirrorPlaneNormals[depth - 1], &mirrorPlanePoints[depth - 1]);
     // The reflected view reverses the winding of every polygon.
     renderer->SetFrontFaceClockwise(!renderer->IsFrontFaceClockwise());
@@ -118,7 +123,9 @@ void CPortalMap::RenderMirror(CRenderer* renderer, const CSeenMirror& seen)
     renderer->EnableCulling(false);
     renderer->SetDepthFunc(kDepthAlways);
     renderer->StencilDecrement(static_cast<uint8_t>(depth), true);
+    PrepareLitDraws(renderer);
     mirror.DrawWindowSurface(renderer, window, windowCount, true, sectors[seen.sector].lightmaps, &lights);
+    ++litDrawn;
     renderer->SetDepthFunc(kDepthLessEqual);
     renderer->EnableCulling(true);
     RestoreEnclosingStencil(renderer, depth);

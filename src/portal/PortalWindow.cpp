@@ -54,6 +54,39 @@ void DrawPlainWindow(CRenderer* renderer, const CVector* window, int count)
                            nullptr);
 }
 
+// The window polygon as the translucent surface of the mirror whose visible polygon is
+// source: textured, lightmapped and coloured like source, in scratch.
+const CPolygon& SurfaceWindow(const CPolygon& source, const CVector* window, int windowCount,
+                              CWindowPolygon& scratch)
+{
+    CPolygon& polygon = scratch.Prepare(window, windowCount, source.texture);
+    polygon.lightmapIndex = source.lightmapIndex;
+    for (int i = 0; i < windowCount; ++i) {
+        if (polygon.texture != nullptr) {
+            float u = 0.0f;
+            float v = 0.0f;
+            source.GetTexCoords(window[i], u, v);
+            polygon.SetCorner(i, i, u, v);
+        }
+        if (polygon.lightmapIndex != -1) {
+            float lu = 0.0f;
+            float lv = 0.0f;
+            source.GetLightmapCoords(window[i], lu, lv);
+            polygon.SetLightmapCoord(i, lu, lv);
+        }
+    }
+    polygon.alpha = source.alpha;
+    polygon.normal = source.normal;
+    polygon.lightmapOrigin = source.lightmapOrigin;
+    polygon.lightmapAxisU = source.lightmapAxisU;
+    polygon.lightmapAxisV = source.lightmapAxisV;
+    if (source.hasColor) {
+        polygon.hasColor = 1;
+        polygon.color = source.GetColor();
+    }
+    return polygon;
+}
+
 } // namespace
 
 void CPortal::DrawStencilWindow(CRenderer* renderer, const CVertex* vertices, const CFrustum& frustum,
@@ -80,33 +113,18 @@ void CPortal::DrawWindowSurface(CRenderer* renderer, const CVector* window, int 
         renderer->EnableColorWrite(true);
         return;
     }
-    const CPolygon& source = *surface;
     CWindowPolygon& scratch = WindowPolygon();
-    CPolygon& polygon = scratch.Prepare(window, windowCount, source.texture);
-    polygon.lightmapIndex = source.lightmapIndex;
-    for (int i = 0; i < windowCount; ++i) {
-        if (polygon.texture != nullptr) {
-            float u = 0.0f;
-            float v = 0.0f;
-            source.GetTexCoords(window[i], u, v);
-            polygon.SetCorner(i, i, u, v);
-        }
-        if (polygon.lightmapIndex != -1) {
-            float lu = 0.0f;
-            float lv = 0.0f;
-            source.GetLightmapCoords(window[i], lu, lv);
-            polygon.SetLightmapCoord(i, lu, lv);
-        }
-    }
-    polygon.alpha = source.alpha;
-    polygon.normal = source.normal;
-    polygon.lightmapOrigin = source.lightmapOrigin;
-    polygon.lightmapAxisU = source.lightmapAxisU;
-    polygon.lightmapAxisV = source.lightmapAxisV;
-    if (source.hasColor) {
-        polygon.hasColor = 1;
-        polygon.color = source.GetColor();
-    }
+    const CPolygon& polygon = SurfaceWindow(*surface, window, windowCount, scratch);
     renderer->DrawPolygons(&polygon, 1, scratch.vertices, nullptr, 255, lightmaps, nullptr, false, lights, nullptr,
                            nullptr);
+}
+
+void CPortal::PrepareWindowSurfaceLights(CRenderer* renderer, const CVector* window, int windowCount,
+                                         CTexture** lightmaps, CLightList* lights) const
+{
+    if (windowCount <= 0 || windowCount > kMaxClipPoints || surface == nullptr || !surface->enabled)
+        return;
+    CWindowPolygon& scratch = WindowPolygon();
+    const CPolygon& polygon = SurfaceWindow(*surface, window, windowCount, scratch);
+    renderer->PrepareLights(&polygon, 1, scratch.vertices, lightmaps, nullptr, false, lights, nullptr);
 }

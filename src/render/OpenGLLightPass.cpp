@@ -52,6 +52,12 @@ void COpenGLRenderer::PrepareLights(const CPolygon* polygons, int count, const C
                                   &preparation.full);
 }
 
+void COpenGLRenderer::SetLightPreparationEye(const CVector& eye)
+{
+    preparation.view.known = true;
+    preparation.view.position = eye;
+}
+
 void COpenGLRenderer::EndLightPreparation()
 {
     if (preparation.session.bound)

@@ -96,10 +96,11 @@ public:
     };
     virtual DriverNames GetDriverNames() const { return DriverNames(); }
     // Lit lightmaps made ahead of drawing: between BeginLightPreparation and
-    // EndLightPreparation, with the model-view matrix the polygons will be drawn with and
-    // no other operation in between, PrepareLights takes the arguments of a DrawPolygons
-    // call to come (the light pass's ones) and draws the lit lightmaps that call will use,
-    // all the calls' in one framebuffer bind. The picture is the same as without; the
+    // EndLightPreparation, with the model-view matrix the polygons will be drawn with (or
+    // the eye SetLightPreparationEye gave) and no other operation in between,
+    // PrepareLights takes the arguments of a DrawPolygons call to come (the light pass's
+    // ones) and draws the lit lightmaps that call will use, all the calls' in one
+    // framebuffer bind. The picture is the same as without; the
     // calls to come must follow in the same order, with nothing lit drawn in between.
     // A renderer without light passes does nothing.
     virtual void BeginLightPreparation() {}
@@ -109,6 +110,11 @@ public:
     {
     }
     virtual void EndLightPreparation() {}
+    // Within a preparation: the later PrepareLights calls' polygons are seen from eye, the
+    // position of the camera they will be drawn with (GetViewFrame's then), instead of
+    // from the model-view matrix's camera. Calls to come from several cameras (the passes
+    // of a frame with mirrors) are so prepared in one bind.
+    virtual void SetLightPreparationEye(const CVector& /*eye*/) {}
     // True once a PrepareLights call since BeginLightPreparation found the render target
     // full: that call and the later ones were not (or only partly) prepared. The calls
     // prepared before it are to be drawn before the next BeginLightPreparation, which then

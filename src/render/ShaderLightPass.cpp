@@ -37,6 +37,12 @@ void CShaderRenderer::PrepareLights(const CPolygon* polygons, int count, const C
                                   lightFrame, preparationView, preparationSession, &preparationFull);
 }
 
+void CShaderRenderer::SetLightPreparationEye(const CVector& eye)
+{
+    preparationView.known = true;
+    preparationView.position = eye;
+}
+
 void CShaderRenderer::EndLightPreparation()
 {
     if (preparationSession.bound)

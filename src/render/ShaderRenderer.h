@@ -83,6 +83,7 @@ public:
                        CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
                        const CObjectFrame* lightFrame) override;
     void EndLightPreparation() override;
+    void SetLightPreparationEye(const CVector& eye) override;
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
