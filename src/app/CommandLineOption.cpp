@@ -166,7 +166,7 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
             .Value("FILE", ReadMapFile)
             .Paths(),
         O::Choosing("render", Mode::kRender,
-                    "draw the demo offscreen with its clock stepped 20 ms a frame and write "
+                    "draw the demo offscreen (or --gl window) with its clock stepped 20 ms a frame and write "
                     "the last frame as PNG (--frames default 60, --size default 622x427)")
             .Value("NAME", ReadDemo),
         O::Choosing("benchmark", Mode::kBenchmark,
@@ -217,7 +217,7 @@ const std::vector<CCommandLineOption>& CCommandLineOption::Table()
                       "draw with the fixed-function OpenGL renderer (fixed, the default) or the one on "
                       "shaders (shader, OpenGL 3.3 core)")
             .Value("fixed|shader", ReadRenderer),
-        O::Qualifying("gl", Runs(Mode::kBenchmark),
+        O::Qualifying("gl", kOffscreen,
                       "draw offscreen (OSMesa, the default) or in a window on the display, with the display's "
                       "GL driver (the graphics card's, where there is one)")
             .Value("offscreen|window", ReadGl),

@@ -16,6 +16,7 @@ public:
 
     // The renderer that draws.
     CRenderer& Active() override { return m_renderers.Active(); }
+    const uint8_t* KeptFrame() override { return m_surface.GetPixels(); }
     ERendererKind Kind() const { return m_kind; }
     // The fixed-function renderer (initialised only when it is the one that draws).
     COpenGLRenderer& Renderer() { return m_renderers.Fixed(); }

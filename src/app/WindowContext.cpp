@@ -58,6 +58,12 @@ bool CWindowContext::FrameShown()
     return !m_closed && m_view.shown();
 }
 
+const uint8_t* CWindowContext::KeptFrame()
+{
+    m_view.TakeCapture(m_kept);
+    return m_kept.empty() ? nullptr : m_kept.data();
+}
+
 void CWindowContext::OnWindowCallback(Fl_Widget* /*widget*/, void* context)
 {
     // The view calls back for a click into it too; the window's close request and Escape

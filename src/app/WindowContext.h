@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/DrawingContext.h"
 #include "app/SurfaceRenderer.h"
@@ -10,7 +12,7 @@
 class Fl_Widget;
 
 // A window of its own on the display, a GL view filling it and a renderer on the view:
-// where a --gl window benchmark draws, on the display's GL driver (a graphics card's,
+// where a --gl window benchmark or render draws, on the display's GL driver (a graphics card's,
 // where there is one). Every frame is shown by swapping the view's buffers, as in the
 // dialog, without waiting for the display's vertical blank; after each one the window's events are handled, and closing the window (or
 // Escape in it) stops the run.
@@ -30,6 +32,8 @@ public:
 
     CRenderer& Active() override { return m_renderers->Active(); }
     bool FrameShown() override;
+    void KeepNextFrame() override { m_view.CaptureNextFrame(); }
+    const uint8_t* KeptFrame() override;
 
 private:
     CWindowContext(int width, int height);
@@ -38,4 +42,5 @@ private:
     CGlView m_view;
     std::unique_ptr<CSurfaceRenderer> m_renderers;   // made once the window is shown
     bool m_closed = false;
+    std::vector<uint8_t> m_kept;   // the last frame kept
 };

@@ -13,6 +13,7 @@
 #include "app/MapCheck.h"
 #include "app/OffscreenHelper.h"
 #include "app/PlanCompileRun.h"
+#include "app/RenderRun.h"
 #include "app/WindowContext.h"
 
 namespace {
@@ -65,15 +66,15 @@ int main(int argc, char** argv)
     case CCommandLine::Mode::kCheckMap:
         return CMapCheck::Run(line.checkFiles, stdout, stderr);
     case CCommandLine::Mode::kBenchmark:
-        if (line.gl == CCommandLine::GlMode::kWindow) {
-            if (!CWindowContext::OpenDisplay())
-                return 1;
-            CDataDirectory::Enter();
-            return CBenchmarkRun::Run(line, CWindowContext::Make, stdout);
-        }
-        return RunOffscreen(argc, argv);
     case CCommandLine::Mode::kRender:
-        return RunOffscreen(argc, argv);
+        if (line.gl == CCommandLine::GlMode::kOffscreen)
+            return RunOffscreen(argc, argv);
+        // In a window: on this program's own GL.
+        if (!CWindowContext::OpenDisplay())
+            return 1;
+        CDataDirectory::Enter();
+        return line.mode == CCommandLine::Mode::kRender ? CRenderRun::Run(line, CWindowContext::Make)
+                                                        : CBenchmarkRun::Run(line, CWindowContext::Make, stdout);
     case CCommandLine::Mode::kCompilePlan:
         return CPlanCompileRun::Run(line, stdout, stderr);
     case CCommandLine::Mode::kDialog:

@@ -191,8 +191,7 @@ TEST(CommandLine, AMistakeGivesOneLineAndAPointerToHelpWithStatusTwo)
         {{"--renderer", "fixed", "--renderer", "shader"}, "--renderer given twice"},
         {{"--benchmark", "--gl", "Window"}, "--gl needs offscreen or window: Window"},
         {{"--benchmark", "--gl"}, "--gl needs offscreen|window"},
-        {{"--render", "decals", "--gl", "window", "--output", "a.png"}, "--gl goes with --benchmark"},
-        {{"--demo", "decals", "--gl", "offscreen"}, "--gl goes with --benchmark"},
+        {{"--demo", "decals", "--gl", "offscreen"}, "--gl goes with --render or --benchmark"},
         {{"--version", "--renderer", "shader"}, "--version takes no other options"},
         {{"--version", "x"}, "unexpected argument: x"},
     };
@@ -218,7 +217,7 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput)
                          "  orvane [--demo NAME] [--map N] [--map-file FILE] [--renderer fixed|shader]\n"
                          "  orvane --render NAME [--map N] [--map-file FILE] [--frames N] [--size WxH]\n"
                          "         [--replay FILE] [--overlay] [--every N] --output FILE\n"
-                         "         [--renderer fixed|shader]\n"
+                         "         [--renderer fixed|shader] [--gl offscreen|window]\n"
                          "  orvane --benchmark [NAME] [--map N] [--map-file FILE] [--frames N]\n"
                          "         [--size WxH] [--warmup N] [--format FORMAT] [--frame-times FILE]\n"
                          "         [--replay FILE] [--renderer fixed|shader] [--gl offscreen|window]\n"

@@ -1,7 +1,7 @@
-// --benchmark --gl window: the frames drawn in a window of the program's own on the
-// display's GL (here Mesa's GLX on the test's X server), the header naming that driver,
-// the same counts as offscreen; the window gone at the end; closing it stops the run; no
-// display or no GL on it is told with exit status 1.
+// --benchmark and --render with --gl window: the frames drawn in a window of the
+// program's own on the display's GL (here Mesa's GLX on the test's X server), the header
+// naming that driver, the same counts and pictures as offscreen; the window gone at the
+// end; closing it stops the run; no display or no GL on it is told with exit status 1.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -196,6 +196,40 @@ TEST(BenchmarkWindow, ShowsTheFramesAndClosingTheWindowStopsTheRun)
     EXPECT_EQ(run.Out(), "");
     EXPECT_EQ(run.Err(), "orvane: the benchmark's window was closed: nothing measured is printed\n");
     EXPECT_TRUE(server.FindWindows(kWindowTitle).empty());
+}
+
+TEST(BenchmarkWindow, RenderInAWindowWritesTheFramesOffscreenWrites)
+{
+    if (!CXServer::Shared().IsOpen())
+        GTEST_SKIP() << "no X server";
+    const CScratchFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    // The test's X server draws with the same Mesa rasterizer as OSMesa: the same bytes.
+    // The last frame, and every 4th one with the overlay, from the window's back buffer.
+    const std::vector<std::vector<std::string>> renders = {
+        {"--render", "portal-map", "--map", "2", "--frames", "9", "--size", "96x64", "--output"},
+        {"--render", "spin-cube", "--frames", "8", "--every", "4", "--overlay", "--size", "96x64", "--output"},
+    };
+    for (size_t i = 0; i < renders.size(); ++i) {
+        SCOPED_TRACE(renders[i][1]);
+        std::vector<std::string> offscreen = renders[i];
+        offscreen.push_back("offscreen" + std::to_string(i) + ".png");
+        std::vector<std::string> window = renders[i];
+        window.insert(window.end(), {"window" + std::to_string(i) + ".png", "--gl", "window"});
+        for (const std::vector<std::string>& arguments : {offscreen, window}) {
+            const CProgramRun run = CProgramRun::Run(kProgram, arguments, folder.path);
+            EXPECT_EQ(run.exitStatus, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+        }
+    }
+    const std::string pictures[] = {"0.png", "1-000004.png", "1-000008.png"};
+    for (const std::string& picture : pictures) {
+        const std::string drawn = folder.Read("offscreen" + picture);
+        EXPECT_FALSE(drawn.empty()) << picture;
+        EXPECT_TRUE(folder.Read("window" + picture) == drawn) << picture;
+    }
+    EXPECT_TRUE(folder.Read("window1-000004.png") != folder.Read("window1-000008.png"));
+    EXPECT_TRUE(CXServer::Shared().FindWindows(kWindowTitle).empty());
 }
 
 TEST(BenchmarkWindow, WithoutADisplayOrWithoutGlOnItTheRunIsRefused)
