@@ -27,7 +27,8 @@ var orvanePage = (function () {
   var held = {};            // virtual-key code -> true while held
   var ready = false;
   var testFinished = false;
-  var mapFileNumber = 0;
+  var lockWanted = false;    // maneuver mode went on: lock the pointer when Escape is up
+  var pointerLocked = false;
 
   function M() { return window.Module; }
   function call(name, returnType, argTypes, args) { return M().ccall(name, returnType, argTypes, args); }
@@ -187,6 +188,13 @@ var orvanePage = (function () {
     }
     if (down && !event.repeat && running && code === ESCAPE)
       setManeuver(M()._orvane_maneuver() === 0);
+    // The pointer is locked once Escape is up again: the browser ends a lock on the press
+    // of Escape, the very key that asked for it.
+    if (!down && code === ESCAPE && lockWanted) {
+      lockWanted = false;
+      if (M()._orvane_maneuver() === 1 && canvas.requestPointerLock)
+        canvas.requestPointerLock();
+    }
     if (down && running && code === KEY_O && held[CONTROL] && call('orvane_running_demo', 'string', [], []) === 'portal-map')
       fileInput.click();
     if (running && BROWSER_KEYS.indexOf(code) < 0 && !(event.ctrlKey && code !== KEY_O))
@@ -203,9 +211,8 @@ var orvanePage = (function () {
   // far it goes; the browser lets go of it on Escape, which ends maneuver mode too.
   function setManeuver(on) {
     M()._orvane_set_maneuver(on ? 1 : 0);
-    if (on && canvas.requestPointerLock)
-      canvas.requestPointerLock();
-    else if (!on && document.pointerLockElement === canvas)
+    lockWanted = on;
+    if (!on && document.pointerLockElement === canvas)
       document.exitPointerLock();
     sync();
   }
@@ -233,11 +240,14 @@ var orvanePage = (function () {
       if (ready && !testMode && M()._orvane_maneuver() === 1)
         M()._orvane_move_cursor(e.movementX | 0, e.movementY | 0);
     });
+    // The browser let go of the pointer (its own Escape): maneuver mode ends with it.
     document.addEventListener('pointerlockchange', function () {
-      if (ready && document.pointerLockElement !== canvas && M()._orvane_maneuver() === 1) {
+      var locked = document.pointerLockElement === canvas;
+      if (ready && pointerLocked && !locked && M()._orvane_maneuver() === 1) {
         M()._orvane_set_maneuver(0);
         sync();
       }
+      pointerLocked = locked;
     });
     fileInput.addEventListener('change', function () {
       if (fileInput.files.length > 0)
@@ -265,7 +275,6 @@ var orvanePage = (function () {
       var name = file.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'map.txt';
       var path = folder + '/' + name;
       FS.writeFile(path, new Uint8Array(reader.result));
-      ++mapFileNumber;
       if (call('orvane_open_map_file', 'number', ['string'], [path]) === 0)
         setStatus('Stop the running demo to open ' + file.name + ' in "Portal Map".');
       else
