@@ -40,7 +40,9 @@ struct CGlStrings {
 CGlStrings DisplayGlStrings()
 {
     CGlStrings strings;
-    Display* display = XOpenDisplay(nullptr);
+    // Kept open to the end: closing it would unload the GL driver, whose own allocations
+    // would then show as leaks of an unknown module under the leak checker.
+    static Display* const display = XOpenDisplay(nullptr);
     if (!display)
         return strings;
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
@@ -67,7 +69,6 @@ CGlStrings DisplayGlStrings()
         XFreeColormap(display, set.colormap);
         XFree(visual);
     }
-    XCloseDisplay(display);
     return strings;
 }
 
