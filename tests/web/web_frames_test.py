@@ -91,6 +91,20 @@ CASES = [
 ]
 
 
+def difference_image(browser, native):
+    """The native frame dimmed, with the pixels beyond the tolerance in red."""
+    a, b = browser.rgba, native.rgba
+    out = bytearray(len(b))
+    for i in range(0, len(a), 4):
+        d = max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
+        if d > MAX_CHANNEL_DIFFERENCE:
+            out[i:i + 4] = b"\xff\x00\x00\xff"
+        else:
+            grey = (b[i] + b[i + 1] + b[i + 2]) // 9
+            out[i:i + 4] = bytes((grey, grey, grey, 255))
+    return png_image.Image(native.width, native.height, out)
+
+
 def compare(browser, native):
     """(pixels differing by more than the tolerance, pixels differing at all, largest
     difference of a channel); alpha is left out."""
@@ -161,11 +175,12 @@ def run_case(case, args, scratch):
         outcome.failure = "%d of %d pixels differ by more than %d levels (largest %d)" % (
             outcome.beyond, outcome.pixels, MAX_CHANNEL_DIFFERENCE, outcome.largest)
     if outcome.failure is not None:
-        kept = os.path.join(args.keep, case.name + ".browser.png")
+        kept = os.path.join(args.keep, case.name)
         os.makedirs(args.keep, exist_ok=True)
-        png_image.write(kept, browser)
-        shutil.copy(native_path, os.path.join(args.keep, case.name + ".native.png"))
-        outcome.failure += "\n  frames kept: %s and %s" % (kept, os.path.join(args.keep, case.name + ".native.png"))
+        png_image.write(kept + ".browser.png", browser)
+        shutil.copy(native_path, kept + ".native.png")
+        png_image.write(kept + ".difference.png", difference_image(browser, native))
+        outcome.failure += "\n  kept: %s.browser.png, .native.png and .difference.png (beyond the tolerance in red)" % kept
     if args.screenshots:
         os.makedirs(args.screenshots, exist_ok=True)
         png_image.write(os.path.join(args.screenshots, "web-%s.png" % case.name), browser)
