@@ -25,7 +25,7 @@ CHROMIUM_FLAGS = [
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
     "--disable-backgrounding-occluded-windows", "--disable-dev-shm-usage", "--mute-audio",
-    "--window-size=800,600",
+    "--window-size=800,600", "--enable-logging=stderr", "--v=0",
 ]
 
 
@@ -86,6 +86,12 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         server.done.set()
 
 
+def adopt_descendants():
+    """Makes this process the subreaper of everything it starts: a process whose parent
+    ends (a browser helper, the native program's offscreen helper) comes back to it."""
+    _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
 def _children():
     """Processes whose parent is this one (with the subreaper flag set, every orphaned
     descendant of the browser comes back here)."""
@@ -104,8 +110,9 @@ def _children():
     return pids
 
 
-def _reap(deadline):
-    """Ends every child process: TERM, then KILL for those left at the deadline."""
+def end_descendants(seconds=10):
+    """Ends every child process: TERM, then KILL for those left after the given seconds."""
+    deadline = time.monotonic() + seconds
     for sig in (signal.SIGTERM, signal.SIGKILL):
         for pid in _children():
             try:
@@ -136,7 +143,7 @@ def run_page(site, query, timeout, chromium="chromium"):
     printed, or that the deadline passed."""
     if not os.path.isfile(os.path.join(site, "index.html")):
         raise BrowserError("%s holds no index.html: the web build is missing" % site)
-    _libc.prctl(_PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    adopt_descendants()
     server = _Server(site)
     serving = threading.Thread(target=server.serve_forever, daemon=True)
     serving.start()
@@ -164,18 +171,21 @@ def run_page(site, query, timeout, chromium="chromium"):
                 os.killpg(browser.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
-        _reap(time.monotonic() + 10)
+        end_descendants()
         server.shutdown()
         server.server_close()
         shutil.rmtree(profile, ignore_errors=True)
 
 
 def _tail(path, lines=20):
+    """The page's console messages (WebGL errors among them) and the browser's last words."""
     try:
         with open(path, "rb") as f:
             text = f.read().decode("utf-8", "replace").splitlines()
     except OSError:
         return "(no browser output)"
+    console = [line for line in text if ":CONSOLE" in line]
     # D-Bus complaints of a machine without a session bus say nothing about the page.
-    text = [line for line in text if "dbus" not in line.lower()]
-    return "\n".join("  browser: " + line for line in text[-lines:]) or "(no browser output)"
+    other = [line for line in text if ":CONSOLE" not in line and "dbus" not in line.lower()]
+    shown = console[-lines:] + other[-5:]
+    return "\n".join("  browser: " + line for line in shown) or "(no browser output)"

@@ -257,6 +257,7 @@ def main():
         return SKIPPED
     # A TERM (ctest's timeout, a stopped make) ends the browser too.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    browser_run.adopt_descendants()
     scratch = tempfile.mkdtemp(prefix="orvane-web-frames-")
     try:
         outcomes = []
@@ -266,6 +267,7 @@ def main():
         if args.report:
             write_report(args.report, outcomes, native_benchmark(args) if args.benchmark else None)
     finally:
+        browser_run.end_descendants()
         shutil.rmtree(scratch, ignore_errors=True)
     return 1 if any(o.failure for o in outcomes) else 0
 
