@@ -15,6 +15,7 @@ does not, 77 (skipped) when no chromium is installed."""
 
 import argparse
 import csv
+import glob
 import io
 import os
 import shutil
@@ -38,12 +39,23 @@ MAX_DIFFERENT_FRACTION = 0.005
 SKIPPED = 77
 
 
+def _recorded_demo(path):
+    """The demo a recording names on its "demo" line."""
+    with open(path) as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) == 2 and parts[0] == "demo":
+                return parts[1]
+    raise ValueError("%s names no demo" % path)
+
+
 class Case:
-    def __init__(self, name, demo, map_number=None, replay=None):
+    def __init__(self, name, demo, map_number=None, replay=None, overlay=False):
         self.name = name
         self.demo = demo
         self.map_number = map_number
         self.replay = replay   # relative to the source tree, which the page's data mirrors
+        self.overlay = overlay
 
     def frames(self):
         if self.replay is None:
@@ -61,6 +73,8 @@ class Case:
             parts.append("map=%d" % self.map_number)
         if self.replay is not None:
             parts.append("replay=" + self.replay)
+        if self.overlay:
+            parts.append("overlay=1")
         parts.append("size=%dx%d" % SIZE)
         return "&".join(parts)
 
@@ -72,23 +86,23 @@ class Case:
             command += ["--replay", os.path.join(SOURCE_DIR, self.replay)]
         else:
             command += ["--frames", str(FRAMES), "--size", "%dx%d" % SIZE]
+        if self.overlay:
+            command.append("--overlay")
         return command + ["--output", output]
 
 
-# Every demo from its start, the portal demo in every map the program ships, and one
-# recorded input with a click, a key and a map change.
-CASES = [
-    Case("test-gl", "test-gl"),
-    Case("spin-cube", "spin-cube"),
-    Case("rolling-ball", "rolling-ball"),
-    Case("click-screen", "click-screen"),
-    Case("decals", "decals"),
-    Case("portal-map-1", "portal-map", map_number=1),
-    Case("portal-map-2", "portal-map", map_number=2),
-    Case("portal-map-3", "portal-map", map_number=3),
-    Case("portal-map-4", "portal-map", map_number=4),
-    Case("portal-map-click-key-map", "portal-map", replay="tests/fixtures/web/portal-map-click-key-map.txt"),
-]
+DEMOS = ["test-gl", "spin-cube", "rolling-ball", "click-screen", "decals"]
+MAPS = [1, 2, 3, 4]
+# Every demo from its start, the portal demo in every map the program ships; the technique
+# overlay (F2) of every demo; every demo on its recorded path of data/paths (clicks, keys,
+# maneuver mode, radio buttons); a recording with a click, a key and a map change.
+CASES = ([Case(d, d) for d in DEMOS] +
+         [Case("portal-map-%d" % m, "portal-map", map_number=m) for m in MAPS] +
+         [Case(d + "-overlay", d, overlay=True) for d in DEMOS] +
+         [Case("portal-map-3-overlay", "portal-map", map_number=3, overlay=True)] +
+         [Case("path-" + os.path.basename(p)[:-4], _recorded_demo(p), replay=os.path.relpath(p, SOURCE_DIR))
+          for p in sorted(glob.glob(os.path.join(SOURCE_DIR, "data", "paths", "*.txt")))] +
+         [Case("portal-map-click-key-map", "portal-map", replay="tests/fixtures/web/portal-map-click-key-map.txt")])
 
 
 def difference_image(browser, native):
