@@ -115,9 +115,11 @@ void CShaderRenderer::BeginLightTiles(TargetSession& session)
     session.depthTest = depthTest;
     session.stencilTest = stencilTest;
     session.culling = culling;
+    session.scissorTest = scissorTest;
     for (int i = 0; i < 4; ++i)
         session.clipPlane[i] = clipPlane[i];
     EnableStencil(false);
+    SetCapability(GL_SCISSOR_TEST, scissorTest, false);
     DisableClipPlane();
     SetCapability(GL_CULL_FACE, culling, false);
     EnableDepth(false);
@@ -145,6 +147,7 @@ void CShaderRenderer::EndLightTiles(TargetSession& session)
     EnableDepth(session.depthTest);
     SetCapability(GL_CULL_FACE, culling, session.culling);
     EnableStencil(session.stencilTest);
+    SetCapability(GL_SCISSOR_TEST, scissorTest, session.scissorTest);
     for (int i = 0; i < 4; ++i)
         clipPlane[i] = session.clipPlane[i];
     ++clipSerial;

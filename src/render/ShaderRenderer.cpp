@@ -209,6 +209,16 @@ bool CShaderRenderer::ProjectToScreen(const CVector* point, int* x, int* y)
     return ViewMath::ProjectToScreen(*point, width, height, focalLength, x, y);
 }
 
+bool CShaderRenderer::GetPixelGrid(int& gridWidth, int& gridHeight, float& gridFocalLength)
+{
+    if (!(focalLength > 0.0f) || width <= 0 || height <= 0)
+        return false;
+    gridWidth = width;
+    gridHeight = height;
+    gridFocalLength = focalLength;
+    return true;
+}
+
 CVector CShaderRenderer::ScreenToWorldDirection(int x, int y)
 {
     return ViewMath::ScreenToWorldDirection(modelViewStack[stackTop].m, width, height, focalLength, x, y);
@@ -399,6 +409,15 @@ void CShaderRenderer::DisableClipPlane()
         clipPlane[i] = kKeepEverything[i];
     ++clipSerial;
 }
+
+void CShaderRenderer::SetScissor(int x, int y, int scissorWidth, int scissorHeight)
+{
+    Flush();
+    glScissor(x, y, scissorWidth > 0 ? scissorWidth : 0, scissorHeight > 0 ? scissorHeight : 0);
+    SetCapability(GL_SCISSOR_TEST, scissorTest, true);
+}
+
+void CShaderRenderer::DisableScissor() { SetCapability(GL_SCISSOR_TEST, scissorTest, false); }
 
 void CShaderRenderer::SetBlendMode(int code)
 {

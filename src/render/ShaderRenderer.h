@@ -52,6 +52,7 @@ public:
     void ApplyObjectFrame(const CObjectFrame* frame) override;
     void ApplyCameraFrame(const CObjectFrame* frame) override;
     bool ProjectToScreen(const CVector* point, int* x, int* y) override;
+    bool GetPixelGrid(int& gridWidth, int& gridHeight, float& gridFocalLength) override;
     CVector ScreenToWorldDirection(int x, int y) override;
     void DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode) override;
     void DrawQuad(CColor colour, uint8_t alpha, CTexture* texture) override;
@@ -72,6 +73,8 @@ public:
     void EnableCulling(bool on) override;
     void SetClipPlane(const CVector* normal, const CVector* point) override;
     void DisableClipPlane() override;
+    void SetScissor(int x, int y, int scissorWidth, int scissorHeight) override;
+    void DisableScissor() override;
     void SetBlendMode(int code) override;
     void SetDepthFunc(int code) override;
     long GetLightPassCount() const override { return lightPasses; }
@@ -126,6 +129,7 @@ private:
         bool depthTest = false;
         bool stencilTest = false;
         bool culling = false;
+        bool scissorTest = false;
         float clipPlane[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     };
     static constexpr int kLightBatch = CLightTargets::kMaxTiles;
@@ -226,6 +230,7 @@ private:
     bool stencilTest = false;
     bool culling = true;
     bool blending = true;
+    bool scissorTest = false;
 
     CGlStateCache::ActiveTextureCall activeTexture = nullptr;
     CGlStateCache::BindFramebufferCall bindFramebuffer = nullptr;

@@ -64,10 +64,11 @@ protected:
         map.prop.scale = CVector(0.5f, 0.5f, 0.5f);
         ViewFrustum(m_frustum, camera);
         m_gl.SetCamera(camera, kFieldOfView);
-        m_gl.Renderer().Clear(0);
-        m_gl.Renderer().BeginScene();
-        map.Render(&m_gl.Renderer(), m_frustum, -1, true);
-        m_gl.Renderer().EndScene();
+        CRenderer& renderer = m_gl.Active();
+        renderer.Clear(0);
+        renderer.BeginScene();
+        map.Render(&renderer, m_frustum, -1, true);
+        renderer.EndScene();
         return m_gl.ReadRgba();
     }
 
