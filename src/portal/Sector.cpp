@@ -11,6 +11,7 @@ CSector::~CSector() { Free(); }
 void CSector::Allocate(int polygonCount_, int portalCount_, int lightmapCount_, bool colored)
 {
     Free();
+    batchKey = std::make_shared<CPolygonBatchKey>();
     if (polygonCount_ > 0) {
         polygonCount = polygonCount_;
         polygons = new CPolygon[polygonCount_];
@@ -41,6 +42,7 @@ void CSector::Allocate(int polygonCount_, int portalCount_, int lightmapCount_, 
 
 void CSector::Free()
 {
+    batchKey.reset();
     tree.Clear();
     collisionVertices.Clear();
     delete[] decalSets;
@@ -78,6 +80,7 @@ void CSector::Prepare(const CVertex* vertices)
                 collisionVertices.NewNode(polygon.vertexIndices[k], true);
     }
     tree.Build(polygons, polygonCount, vertices, 0, &collisionVertices);
+    batchKey = std::make_shared<CPolygonBatchKey>();
 }
 
 CPolygon* CSector::GetPolygon(int i) const { return &polygons[i]; }
@@ -110,8 +113,7 @@ bool CSector::ContainsStrictly(const CVector& point, const CVertex* vertices) co
 
 void CSector::Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const
 {
-    renderer->DrawPolygons(polygons, polygonCount, vertices, nullptr, 255, lightmaps, decalSets, true, lights,
-                           nullptr, nullptr);
+    renderer->DrawPolygonBatch(batchKey, polygons, polygonCount, vertices, lightmaps, decalSets, lights);
 }
 
 void CSector::PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "geometry/PolygonTree.h"
 #include "math/IndexList.h"
+#include "render/PolygonBatchKey.h"
 
 class CDecalSet;
 class CLightList;
@@ -27,6 +30,8 @@ public:
     int* partnerSectors = nullptr;         // owned, one per polygon: sector of its decalPartner, or -1
     CIndexList collisionVertices;          // vertex indices of the enabled polygons, each once
     CPolygonTree tree;                     // over the polygons and collision vertices; built by Prepare
+    // Names the polygons for the renderer's batch of them; a new one at Allocate and Prepare.
+    std::shared_ptr<CPolygonBatchKey> batchKey;
 
     CSector() {}
     CSector(const CSector&) = delete;
@@ -51,7 +56,8 @@ public:
     // True when point lies strictly on the inner side of every polygon's plane (false for
     // a polygon without corners or plane).
     bool ContainsStrictly(const CVector& point, const CVertex* vertices) const;
-    // All polygons in one ordinary DrawPolygons call with lightmaps, decals and lights.
+    // All polygons in one ordinary DrawPolygons call with lightmaps, decals and lights, as
+    // the renderer's batch of them (CRenderer::DrawPolygonBatch).
     void Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;
     // The lit lightmaps of that call made ahead (CRenderer::PrepareLights).
     void PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;

@@ -38,7 +38,21 @@ void CGlStateCache::Forget()
     blend = blendSource = blendDestination = kUnknown;
     depthTest = depthMask = depthFunc = kUnknown;
     framebuffer = kUnknown;
+#if ORVANE_GL_FIXED_FUNCTION
+    ForgetClientArrays();
+#endif
 }
+
+#if ORVANE_GL_FIXED_FUNCTION
+void CGlStateCache::ForgetClientArrays()
+{
+    arrayBuffer = vertexArray = colourArray = kUnknown;
+    for (GLint& array : texCoordArrays)
+        array = kUnknown;
+    clientUnit = kUnknown;
+    pointedBuffer = kUnknown;
+}
+#endif
 
 void CGlStateCache::ForgetUnitState()
 {
@@ -229,6 +243,71 @@ void CGlStateCache::BindFramebuffer(GLuint name)
 }
 
 #if ORVANE_GL_FIXED_FUNCTION
+void CGlStateCache::UseArrayEntries(const PFNGLCLIENTACTIVETEXTUREARBPROC& clientActiveTexture_,
+                                    const PFNGLBINDBUFFERARBPROC& bindBuffer_)
+{
+    clientActiveTexture = &clientActiveTexture_;
+    bindBuffer = &bindBuffer_;
+}
+
+void CGlStateCache::BindArrayBuffer(GLuint name)
+{
+    if (!bindBuffer || !*bindBuffer || arrayBuffer == static_cast<GLint>(name))
+        return;
+    (*bindBuffer)(GL_ARRAY_BUFFER_ARB, name);
+    arrayBuffer = static_cast<GLint>(name);
+    ++arrayBufferBinds;
+}
+
+void CGlStateCache::EnableClientArray(GLenum array, bool on)
+{
+    GLint& known = array == GL_COLOR_ARRAY ? colourArray : vertexArray;
+    if (known == static_cast<GLint>(on))
+        return;
+    if (on)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
+    known = on;
+}
+
+bool CGlStateCache::EnableTexCoordArray(int unit, bool on)
+{
+    if (unit < 0 || unit >= kUnits)
+        return false;
+    if (texCoordArrays[unit] == static_cast<GLint>(on))
+        return true;
+    if (!SelectClientUnit(unit))
+        return false;
+    if (on)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    texCoordArrays[unit] = on;
+    return true;
+}
+
+bool CGlStateCache::SelectClientUnit(int unit)
+{
+    if (unit < 0 || unit >= kUnits)
+        return false;
+    if (!clientActiveTexture || !*clientActiveTexture)
+        return unit == 0;
+    if (clientUnit != unit) {
+        (*clientActiveTexture)(GL_TEXTURE0_ARB + unit);
+        clientUnit = unit;
+    }
+    return true;
+}
+
+bool CGlStateCache::RepointArrays(GLuint name)
+{
+    if (pointedBuffer == static_cast<GLint>(name))
+        return false;
+    pointedBuffer = static_cast<GLint>(name);
+    return true;
+}
+
 int CGlStateCache::EnvSlot(GLenum name)
 {
     for (int i = 0; i < kEnvValues; ++i)

@@ -5,13 +5,16 @@
 // What the renderer last set on the GL context: per texture unit whether 2D texturing is
 // enabled, the bound texture with its wrap and filters, the environment mode and combine
 // functions; the selected unit; blending, depth test, depth writes and depth function; the
-// bound framebuffer. Requests that match the known value issue no GL call, so drawing code
-// may state what it needs for every primitive and the driver sees only real changes (a
-// change of the selected unit alone ends the driver's batch of primitives).
+// bound framebuffer; on the fixed pipeline the bound array buffer, the client arrays
+// enabled, the client unit and the buffer the array pointers point into. Requests that
+// match the known value issue no GL call, so drawing code may state what it needs for
+// every primitive and the driver sees only real changes (a change of the selected unit
+// alone ends the driver's batch of primitives).
 //
 // A state is unknown after Forget (and at construction) and the next request issues its call.
 // Code that changes one of these states behind the cache, such as a texture upload, must
-// tell it with ForgetUnitState or ForgetTexture.
+// tell it with ForgetUnitState or ForgetTexture; code that binds array buffers, enables
+// client arrays or sets their pointers, with ForgetClientArrays.
 class CGlStateCache {
 public:
 #if ORVANE_GL_FIXED_FUNCTION
@@ -78,6 +81,30 @@ public:
     // Selected unit as known (-1 unknown).
     int SelectedUnit() const { return selectedUnit; }
 
+#if ORVANE_GL_FIXED_FUNCTION
+    // The entries of the array state, read at every call, so they may be fetched after
+    // this is set. Without clientActiveTexture only unit 0 has a coordinate array; without
+    // bindBuffer no buffer is bound.
+    void UseArrayEntries(const PFNGLCLIENTACTIVETEXTUREARBPROC& clientActiveTexture,
+                         const PFNGLBINDBUFFERARBPROC& bindBuffer);
+    // Binds buffer name (0 = none) to GL_ARRAY_BUFFER; counts the binds issued.
+    void BindArrayBuffer(GLuint name);
+    // Array buffer binds issued since construction.
+    long long ArrayBufferBinds() const { return arrayBufferBinds; }
+    // Enables or disables GL_VERTEX_ARRAY or GL_COLOR_ARRAY.
+    void EnableClientArray(GLenum array, bool on);
+    // Enables or disables the texture-coordinate array of unit; false (nothing issued)
+    // when the unit has no coordinate array.
+    bool EnableTexCoordArray(int unit, bool on);
+    // Makes unit the client unit of glTexCoordPointer; false when it does not exist.
+    bool SelectClientUnit(int unit);
+    // True when the array pointers are not known to point into buffer name: the caller
+    // then sets them, with name bound, and from then on they are known to.
+    bool RepointArrays(GLuint name);
+    // The array buffer, the client arrays, the client unit and the pointers unknown.
+    void ForgetClientArrays();
+#endif
+
 private:
     // Texture-environment values kept per unit, in this order.
     static constexpr int kEnvValues = 15;
@@ -109,4 +136,15 @@ private:
     GLint depthFunc = kUnknown;
     GLint framebuffer = kUnknown;
     long long framebufferBinds = 0;
+#if ORVANE_GL_FIXED_FUNCTION
+    const PFNGLCLIENTACTIVETEXTUREARBPROC* clientActiveTexture = nullptr;
+    const PFNGLBINDBUFFERARBPROC* bindBuffer = nullptr;
+    GLint arrayBuffer = kUnknown;
+    long long arrayBufferBinds = 0;
+    GLint vertexArray = kUnknown;
+    GLint colourArray = kUnknown;
+    GLint texCoordArrays[kUnits];
+    int clientUnit = kUnknown;
+    GLint pointedBuffer = kUnknown;
+#endif
 };

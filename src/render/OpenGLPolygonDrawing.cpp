@@ -82,7 +82,7 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
 }
 
 void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count,
-                                      CLightList* lights, const CObjectFrame* lightFrame)
+                                      CLightList* lights, const CObjectFrame* lightFrame, KeptBatch* batch)
 {
     const bool lightPass = LightPassRuns(call.lightmaps, lights, call.lightmapOverride);
     // The lit lightmaps of the polygons of one batch of the light pass.
@@ -98,10 +98,15 @@ void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* p
             if (session.bound)
                 EndLightTiles(session);
         }
-        for (int i = first; i < end; ++i)
-            DrawPolygon(call, polygons[i], lightPass ? tiles[i - first] : nullptr);
+        for (int i = first; i < end; ++i) {
+            const CLightTile* tile = lightPass ? tiles[i - first] : nullptr;
+            if (!(batch && !tile && SelectForBatch(call, *batch, i, polygons[i])))
+                DrawPolygon(call, polygons[i], tile);
+        }
         first = end;
     }
+    if (batch)
+        DrawBatchRuns(call, *batch);
     DisableUnit(1);
     DisableUnit(0);
     SelectUnit(0);
@@ -182,11 +187,8 @@ void COpenGLRenderer::DrawSurface(const PolygonCall& call, const CPolygon& polyg
     const bool hasLightmap = lightmap != nullptr;
 
     if (hasTexture && hasLightmap) {
-        BindUnit(0, *polygon.texture, GL_REPEAT);
-        (polygon.texture->format == kFormatAlpha ? kAlphaTextureCombine : kTextureCombine).Apply(glState, 0);
-        if (BindUnit(1, *lightmap, GL_CLAMP))
-            kLightmapCombine.Apply(glState, 1);
-        DisableUnit(2);
+        BindTextureAndLightmap(*polygon.texture, lightmap->glTexture,
+                               lightmap->mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     } else if (hasTexture) {
         BindUnit(0, *polygon.texture, GL_REPEAT);
         glState.TexEnv(0, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -211,6 +213,16 @@ void COpenGLRenderer::DrawSurface(const PolygonCall& call, const CPolygon& polyg
     }
 
     EmitCorners(call, polygon, hasTexture, hasLightmap, mapping);
+}
+
+void COpenGLRenderer::BindTextureAndLightmap(const CTexture& texture, GLuint lightmap, GLint minFilter)
+{
+    BindUnit(0, texture, GL_REPEAT);
+    (texture.format == kFormatAlpha ? kAlphaTextureCombine : kTextureCombine).Apply(glState, 0);
+    glState.EnableTexture(1, true);
+    if (glState.BindTexture(1, lightmap, GL_CLAMP, minFilter))
+        kLightmapCombine.Apply(glState, 1);
+    DisableUnit(2);
 }
 
 void COpenGLRenderer::EmitCorners(const PolygonCall& call, const CPolygon& polygon, bool hasTexture,

@@ -42,7 +42,7 @@ void Fetch(CGlSurface& surface, Function& entry, const char* name, bool availabl
 
 }  // namespace
 
-COpenGLRenderer::COpenGLRenderer() = default;
+COpenGLRenderer::COpenGLRenderer() { glState.UseArrayEntries(glClientActiveTextureARB, glBindBufferARB); }
 
 COpenGLRenderer::~COpenGLRenderer()
 {
@@ -88,9 +88,17 @@ void COpenGLRenderer::FetchEntryPoints()
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     const bool multitexture = HasExtension(extensions, "GL_ARB_multitexture");
     const bool framebufferObject = HasExtension(extensions, "GL_EXT_framebuffer_object");
+    const bool bufferObject = HasExtension(extensions, "GL_ARB_vertex_buffer_object");
+    const bool multiDraw = HasExtension(extensions, "GL_EXT_multi_draw_arrays");
     CGlSurface& surface = *deviceContext;
     Fetch(surface, glActiveTextureARB, "glActiveTextureARB", multitexture);
     Fetch(surface, glMultiTexCoord2f, "glMultiTexCoord2f", multitexture);
+    Fetch(surface, glClientActiveTextureARB, "glClientActiveTextureARB", multitexture);
+    Fetch(surface, glGenBuffersARB, "glGenBuffersARB", bufferObject);
+    Fetch(surface, glBindBufferARB, "glBindBufferARB", bufferObject);
+    Fetch(surface, glBufferDataARB, "glBufferDataARB", bufferObject);
+    Fetch(surface, glDeleteBuffersARB, "glDeleteBuffersARB", bufferObject);
+    Fetch(surface, glMultiDrawArraysEXT, "glMultiDrawArraysEXT", multiDraw);
     Fetch(surface, glGenFramebuffersEXT, "glGenFramebuffersEXT", framebufferObject);
     Fetch(surface, glBindFramebufferEXT, "glBindFramebufferEXT", framebufferObject);
     Fetch(surface, glGenRenderbuffersEXT, "glGenRenderbuffersEXT", framebufferObject);
@@ -101,11 +109,15 @@ void COpenGLRenderer::FetchEntryPoints()
     Fetch(surface, glCheckFramebufferStatusEXT, "glCheckFramebufferStatusEXT", framebufferObject);
     Fetch(surface, glDeleteFramebuffersEXT, "glDeleteFramebuffersEXT", framebufferObject);
     Fetch(surface, glDeleteRenderbuffersEXT, "glDeleteRenderbuffersEXT", framebufferObject);
-    // Both multitexture entry points or neither, so callers test one of them.
-    if (!glActiveTextureARB || !glMultiTexCoord2f) {
+    // All multitexture entry points or none, so callers test one of them.
+    if (!glActiveTextureARB || !glMultiTexCoord2f || !glClientActiveTextureARB) {
         glActiveTextureARB = nullptr;
         glMultiTexCoord2f = nullptr;
+        glClientActiveTextureARB = nullptr;
     }
+    GLint maxTextureSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    maxAtlasSide = maxTextureSize < 4096 ? maxTextureSize : 4096;
 }
 
 void COpenGLRenderer::SetFieldOfView(float fov) { SetPerspective(fov, kDefaultNear, kDefaultFar); }
@@ -201,6 +213,7 @@ void COpenGLRenderer::ReleaseContext()
     if (glContext) {
         deviceContext->MakeCurrent(true);
         DeleteFramebufferObjects();
+        ReleaseBatches();
         if (overlayTexture != 0) {
             glDeleteTextures(1, &overlayTexture);
             overlayTexture = 0;

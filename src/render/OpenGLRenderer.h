@@ -10,6 +10,7 @@
 #include "render/LightTargets.h"
 #include "render/LightTileBatch.h"
 #include "render/OverlayMask.h"
+#include "render/PolygonBatchLayout.h"
 #include "render/Renderer.h"
 
 class CLight;
@@ -35,7 +36,8 @@ public:
     bool renderingToTarget = false;
     // Lit lightmaps drawn into the render target since construction.
     long lightPasses = 0;
-    // Primitives sent (glBegin ... glEnd) since construction, the overlay's not included.
+    // Primitives sent (glBegin ... glEnd, or a run of a batch in one glMultiDrawArrays)
+    // since construction, the overlay's not included.
     long long drawCalls = 0;
     GLuint framebuffer = 0;    // 0 = none
     GLuint renderbuffer = 0;   // depth buffer of framebuffer; 0 = none
@@ -44,6 +46,12 @@ public:
     // Extension entry points; null when the extension string does not name the extension.
     PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2f = nullptr;
     PFNGLACTIVETEXTUREARBPROC glActiveTextureARB = nullptr;
+    PFNGLCLIENTACTIVETEXTUREARBPROC glClientActiveTextureARB = nullptr;
+    PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
+    PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
+    PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+    PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
+    PFNGLMULTIDRAWARRAYSEXTPROC glMultiDrawArraysEXT = nullptr;
     PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT = nullptr;
     PFNGLBINDFRAMEBUFFEREXTPROC glBindFramebufferEXT = nullptr;
     PFNGLGENRENDERBUFFERSEXTPROC glGenRenderbuffersEXT = nullptr;
@@ -56,7 +64,8 @@ public:
     PFNGLDELETERENDERBUFFERSEXTPROC glDeleteRenderbuffersEXT = nullptr;
     // Texture-unit, blend and depth state and the framebuffer binding as last set; every
     // texture-unit call of the drawing operations goes through it and is skipped when it
-    // changes nothing. Forgotten at Initialize and at every Clear.
+    // changes nothing; so do the array buffer and client arrays of the polygon batches.
+    // Forgotten at Initialize and at every Clear.
     CGlStateCache glState{glActiveTextureARB, glBindFramebufferEXT};
     // Placement of the lit lightmaps in the render target (g_textureTable.lightmapTarget).
     CLightTargets lightTargets;
@@ -120,6 +129,14 @@ public:
     void DrawPolygons(const CPolygon* polygons, int count, const CVertex* vertices, const CColor* tint,
                       int alpha, CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                       CLightList* lights, CTexture* lightmapOverride, const CObjectFrame* lightFrame) override;
+    // The polygons the light pass does not light and that have no decals are drawn from
+    // the batch's array buffer, a glMultiDrawArrays per run, their lightmaps from its atlas
+    // (a lightmap uploaded since is copied there again first); the others as DrawPolygons
+    // draws them, in their order. Polygons of one call do not overlap on the screen (a
+    // convex sector's), so the order between the two kinds leaves the picture as it is.
+    void DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons, int count,
+                          const CVertex* vertices, CTexture** lightmaps, CDecalSet* decalSets,
+                          CLightList* lights) override;
     void EnableDepth(bool on) override;
     void EnableDepthWrite(bool on) override;
     void SetFrontFaceClockwise(bool clockwise) override;
@@ -216,9 +233,51 @@ private:
         TileSession session;
     };
 
-    // The polygons of call, with the light pass for lights seen from lightFrame.
+    // A polygon batch kept under a key: its layout, the corners in an array buffer, the
+    // lightmaps in an atlas texture, and the polygons a call selects, run by run.
+    struct KeptBatch {
+        std::weak_ptr<CPolygonBatchKey> owner;
+        unsigned serial = 0;
+        const CPolygon* polygons = nullptr;
+        int count = 0;
+        CPolygonBatchLayout layout;
+        // Per slot: the lightmap's dynamicUploads that the atlas copy holds.
+        std::vector<uint32_t> uploadsSeen;
+        // Per run entry: first corner, corner count and index of the selected polygons.
+        std::vector<GLint> firsts;
+        std::vector<GLsizei> counts;
+        std::vector<int> selectedPolygons;
+        // Per run: polygons selected by the call under way.
+        std::vector<int> selected;
+        GLuint buffer = 0;
+        GLuint atlas = 0;
+    };
+
+    // The polygons of call, with the light pass for lights seen from lightFrame; with a
+    // batch, those it can draw are selected and drawn from it at the end.
     void DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count, CLightList* lights,
-                         const CObjectFrame* lightFrame);
+                         const CObjectFrame* lightFrame, KeptBatch* batch = nullptr);
+    // The batch kept under key for these polygons, made on first use; null without the
+    // entry points or when the key names other polygons.
+    KeptBatch* FindBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons, int count,
+                         const CVertex* vertices, CTexture** lightmaps);
+    // Lays out polygons and makes the array buffer and the atlas; false when GL cannot.
+    bool MakeBatch(KeptBatch& batch, const CPolygon* polygons, int count, const CVertex* vertices,
+                   CTexture** lightmaps);
+    void ReleaseBatch(KeptBatch& batch);
+    // Releases the batches whose owners dropped their keys.
+    void SweepBatches();
+    void ReleaseBatches();
+    // True when polygon i of call is drawn from batch (then selected for its run).
+    bool SelectForBatch(const PolygonCall& call, KeptBatch& batch, int i, const CPolygon& polygon);
+    // The selected polygons of every run; afterwards the current colour and coordinates
+    // are those the last polygon's last corner leaves when drawn on its own.
+    void DrawBatchRuns(const PolygonCall& call, KeptBatch& batch);
+    // Copies slot's lightmap texels into the atlas.
+    void CopyToAtlas(KeptBatch& batch, int slot);
+    // Units 0 and 1 of a textured polygon with a lightmap: texture repeated on unit 0,
+    // the lightmap named lightmap, clamped, on unit 1 (minFilter its minification).
+    void BindTextureAndLightmap(const CTexture& texture, GLuint lightmap, GLint minFilter);
     // One polygon of call with its passes; tile holds its lit lightmap or is null.
     void DrawPolygon(const PolygonCall& call, const CPolygon& polygon, const CLightTile* tile);
     // Texture units and corners of one polygon (no passes); mapping takes its lightmap
@@ -311,6 +370,11 @@ private:
     CLightTileBatch tileBatch;
     // The texels of a run of tiles, as UploadTileTexels sends them (grows, never shrinks).
     std::vector<uint8_t> tileTexels;
+    // The polygon batches, by key slot (null: free), and those made since the last sweep.
+    std::vector<std::unique_ptr<KeptBatch>> keptBatches;
+    int batchesMadeSinceSweep = 0;
+    // Largest side of a batch's atlas (GL_MAX_TEXTURE_SIZE, at most 4096).
+    int maxAtlasSide = 0;
     // Overlay pixels as a mask, drawn from an alpha texture at least the view's size plus
     // one (0: not made yet) with an alpha test: two quads instead of a point a pixel.
     COverlayMask overlayMask;

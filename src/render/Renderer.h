@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "math/Color.h"
 #include "math/ObjectFrame.h"
 #include "math/Vector.h"
+#include "render/PolygonBatchKey.h"
 #include "render/RenderCounts.h"
 #include "render/RendererCodes.h"
 
@@ -60,6 +62,18 @@ public:
                               const CColor* /*tint*/, int /*alpha*/, CTexture** /*lightmaps*/,
                               CDecalSet* /*decalSets*/, bool /*ordinaryPass*/, CLightList* /*lights*/,
                               CTexture* /*lightmapOverride*/, const CObjectFrame* /*lightFrame*/) {}
+    // DrawPolygons(polygons, count, vertices, null, 255, lightmaps, decalSets, true, lights,
+    // null, null), with the polygons' corners, colours, textures and coordinates kept by the
+    // renderer under key from the first call on, so that later calls send only what
+    // changed: those must stay as they were at the first call (the owner makes a new key
+    // when they change), while lightmap texels, decals, enable flags and lights may change
+    // at any time. A renderer without batches draws as DrawPolygons.
+    virtual void DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& /*key*/, const CPolygon* polygons,
+                                  int count, const CVertex* vertices, CTexture** lightmaps, CDecalSet* decalSets,
+                                  CLightList* lights)
+    {
+        DrawPolygons(polygons, count, vertices, nullptr, 255, lightmaps, decalSets, true, lights, nullptr, nullptr);
+    }
     virtual void EnableDepth(bool /*on*/) {}
     virtual void EnableDepthWrite(bool /*on*/) {}
     virtual void SetFrontFaceClockwise(bool /*clockwise*/) {}

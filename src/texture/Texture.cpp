@@ -56,7 +56,7 @@ uint8_t AddCapped(uint8_t old, uint8_t channel, float k)
 CTexture::CTexture()
     : format(0), source(0), glTexture(0), apiTexture(nullptr), pixels(nullptr), usable(1), uploaded(0), width(0),
       height(0), widthF(0.0f), heightF(0.0f), mipmaps(0), dynamic(0), renderTarget(0), texelsPerUnit(0.0f),
-      dirty(0), pooled(0), budget(nullptr), budgetBytes(0)
+      dirty(0), dynamicUploads(0), pooled(0), budget(nullptr), budgetBytes(0)
 {
     name[0] = '\0';
     fileName[0] = '\0';
@@ -220,6 +220,7 @@ void CTexture::UploadDynamic()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, kBgra, GL_UNSIGNED_BYTE, pixels);
     dirty = 0;
+    ++dynamicUploads;
     usable = 1;
     glDisable(GL_TEXTURE_2D);
 }

@@ -32,6 +32,9 @@ public:
     uint8_t renderTarget;
     float texelsPerUnit;   // dynamic textures: scales the radius of AddLightSpot
     uint8_t dirty;
+    // UploadDynamic calls that uploaded texels: copies of them elsewhere (an atlas) are
+    // out of date while theirs is lower.
+    uint32_t dynamicUploads;
     uint8_t pooled;
     CTextureBudget* budget;  // charged for the file texels Load keeps; null: no limit
     size_t budgetBytes;      // what this texture's pixels hold of the budget
@@ -64,8 +67,8 @@ public:
     // world units (radius * texelsPerUnit texels); channels add up, capped at 255.
     // Returns the texels it visited (empty when none, or without a dynamic buffer).
     CTexelRect AddLightSpot(float u, float v, float radius, CColor color);
-    // Uploads a dirty dynamic buffer as a clamped GL_RGB texture from BGRA; sets usable.
-    // Fixed-function OpenGL only, as Upload.
+    // Uploads a dirty dynamic buffer as a clamped GL_RGB texture from BGRA; sets usable and
+    // counts the upload in dynamicUploads. Fixed-function OpenGL only, as Upload.
     void UploadDynamic();
     // Stores the sizes; with OpenGL (apiType 1) creates an empty clamped GL_RGB texture
     // (not in the OpenGL ES build, where the caller makes its own).

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "geometry/LightList.h"
 #include "math/ObjectFrame.h"
 #include "render/GlStateCache.h"
+#include "render/PolygonBatchKey.h"
 #include "texture/Texture.h"
 
 namespace {
@@ -42,6 +44,9 @@ struct ExpectedState {
     int blend = kUnset, source = kUnset, destination = kUnset;
     int depthTest = kUnset, depthMask = kUnset, depthFunc = kUnset;
     int framebuffer = kUnset;
+    int vertexArray = kUnset, colourArray = kUnset;
+    int texCoordArrays[CGlStateCache::kUnits] = {kUnset, kUnset, kUnset};
+    int arrayBuffer = kUnset;
 };
 
 // Every state the expectation names, read back from GL. The unit GL has selected is put
@@ -96,10 +101,27 @@ void ExpectMatches(const ExpectedState& e, int step)
     if (e.framebuffer != ExpectedState::kUnset) {
         EXPECT_EQ(GetInt(GL_FRAMEBUFFER_BINDING_EXT), e.framebuffer) << "step " << step;
     }
+    if (e.vertexArray != ExpectedState::kUnset) {
+        EXPECT_EQ(glIsEnabled(GL_VERTEX_ARRAY), e.vertexArray) << "step " << step;
+    }
+    if (e.colourArray != ExpectedState::kUnset) {
+        EXPECT_EQ(glIsEnabled(GL_COLOR_ARRAY), e.colourArray) << "step " << step;
+    }
+    const GLint clientUnit = GetInt(GL_CLIENT_ACTIVE_TEXTURE);
+    for (int u = 0; u < CGlStateCache::kUnits; ++u)
+        if (e.texCoordArrays[u] != ExpectedState::kUnset) {
+            glClientActiveTexture(GL_TEXTURE0 + u);
+            EXPECT_EQ(glIsEnabled(GL_TEXTURE_COORD_ARRAY), e.texCoordArrays[u]) << "step " << step << " unit " << u;
+        }
+    glClientActiveTexture(static_cast<GLenum>(clientUnit));
+    if (e.arrayBuffer != ExpectedState::kUnset) {
+        EXPECT_EQ(GetInt(GL_ARRAY_BUFFER_BINDING), e.arrayBuffer) << "step " << step;
+    }
 }
 
 // Seeded random requests, uploads behind the cache's back (told with ForgetUnitState and
-// ForgetTexture) and whole forgets: after every step GL holds what was last asked.
+// ForgetTexture), client arrays and array buffers changed behind it (told with
+// ForgetClientArrays) and whole forgets: after every step GL holds what was last asked.
 class GlStateCacheSeedTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(GlStateCacheSeedTest, GlAlwaysHoldsWhatWasLastAsked)
@@ -118,6 +140,9 @@ TEST_P(GlStateCacheSeedTest, GlAlwaysHoldsWhatWasLastAsked)
     const GLenum factors[] = {GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ONE_MINUS_DST_COLOR};
     const GLenum functions[] = {GL_LEQUAL, GL_ALWAYS, GL_LESS};
     const GLuint framebuffers[] = {0, renderer.framebuffer};
+    GLuint buffers[3] = {};
+    renderer.glGenBuffersARB(2, buffers + 1);
+    const GLenum clientArrays[] = {GL_VERTEX_ARRAY, GL_COLOR_ARRAY};
 
     std::mt19937 random(GetParam());
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -125,7 +150,7 @@ TEST_P(GlStateCacheSeedTest, GlAlwaysHoldsWhatWasLastAsked)
     cache.Forget();
     for (int step = 0; step < 3000; ++step) {
         const int unit = pick(CGlStateCache::kUnits);
-        switch (pick(12)) {
+        switch (pick(15)) {
         case 0:
             cache.SelectUnit(unit);
             break;
@@ -218,6 +243,39 @@ TEST_P(GlStateCacheSeedTest, GlAlwaysHoldsWhatWasLastAsked)
                 e = ExpectedState();
             }
             break;
+        case 11: {
+            const bool on = pick(2);
+            if (pick(2)) {
+                const GLenum array = clientArrays[pick(2)];
+                cache.EnableClientArray(array, on);
+                (array == GL_VERTEX_ARRAY ? e.vertexArray : e.colourArray) = on;
+            } else {
+                cache.EnableTexCoordArray(unit, on);
+                e.texCoordArrays[unit] = on;
+            }
+            break;
+        }
+        case 12: {
+            const GLuint buffer = buffers[pick(3)];
+            cache.BindArrayBuffer(buffer);
+            e.arrayBuffer = static_cast<int>(buffer);
+            break;
+        }
+        case 13: {
+            // Arrays and buffers changed by other code, on whatever client unit GL has.
+            if (pick(2))
+                glEnableClientState(clientArrays[pick(2)]);
+            else
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glClientActiveTexture(GL_TEXTURE0 + unit);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            renderer.glBindBufferARB(GL_ARRAY_BUFFER, buffers[pick(3)]);
+            cache.ForgetClientArrays();
+            e.vertexArray = e.colourArray = e.arrayBuffer = ExpectedState::kUnset;
+            for (int& array : e.texCoordArrays)
+                array = ExpectedState::kUnset;
+            break;
+        }
         default:
             // Asking again for what is known issues nothing and changes nothing.
             if (e.units[unit].enabled != ExpectedState::kUnset)
@@ -229,6 +287,8 @@ TEST_P(GlStateCacheSeedTest, GlAlwaysHoldsWhatWasLastAsked)
             break;
     }
     cache.BindFramebuffer(0);
+    cache.BindArrayBuffer(0);
+    renderer.glDeleteBuffersARB(2, buffers + 1);
     glDeleteTextures(3, names);
 }
 
@@ -332,6 +392,141 @@ INSTANTIATE_TEST_SUITE_P(Lightmaps, SharedTextureBindsTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "TextureAndLightmap" : "TextureAlone";
                          });
+
+// A row of squares drawn as one batch, twice a frame: the array buffer is bound and the
+// client arrays enabled and pointed once a frame (after the frame's Clear forgets them),
+// the texture and the batch's lightmap atlas are bound once, and each draw is one call
+// per run.
+class BatchedRow {
+public:
+    static constexpr int kSquares = 24;
+
+    explicit BatchedRow(CGlTestContext& gl) : m_gl(gl), m_vertices(4 * kSquares), m_squares(kSquares)
+    {
+        MakeSolidTexture(m_texture, 1, CColor(200, 100, 50), 255);
+        m_lightmap.dynamic = 1;
+        m_lightmap.AllocateDynamic(4, 4, 1.0f);
+        m_lightmap.Fill(CColor(255, 255, 255));
+        const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int i = 0; i < kSquares; ++i) {
+            const float x0 = -3.0f + 0.25f * static_cast<float>(i);
+            const CVector corners[4] = {CVector(x0 + 0.2f, 1, 0), CVector(x0, 1, 0), CVector(x0, -1, 0),
+                                        CVector(x0 + 0.2f, -1, 0)};
+            m_squares[i].Allocate(4, &m_texture);
+            for (int k = 0; k < 4; ++k) {
+                m_vertices[4 * i + k].position = corners[k];
+                m_squares[i].SetCorner(k, 4 * i + k, coords[k][0], coords[k][1]);
+                m_squares[i].SetLightmapCoord(k, coords[k][0], coords[k][1]);
+            }
+            m_squares[i].lightmapIndex = 0;
+            m_squares[i].ComputePlane(m_vertices.data());
+        }
+    }
+
+    // Clear, then the row drawn twice.
+    void Frame()
+    {
+        m_gl.Renderer().Clear(0);
+        m_gl.SetCamera(m_camera);
+        Draw();
+        Draw();
+    }
+
+    void Draw()
+    {
+        m_gl.Renderer().DrawPolygonBatch(m_key, m_squares.data(), kSquares, m_vertices.data(), m_lightmaps,
+                                         nullptr, nullptr);
+    }
+
+    // Red of the first square's middle.
+    int Red()
+    {
+        int px = 0;
+        int py = 0;
+        EXPECT_TRUE(m_gl.WorldToPixel(m_camera, CVector(-2.9f, 0.0f, 0.0f), px, py));
+        return m_gl.ReadPixel(px, py).r;
+    }
+
+private:
+    CGlTestContext& m_gl;
+    CTexture m_texture;
+    CTexture m_lightmap;
+    CTexture* m_lightmaps[1] = {&m_lightmap};
+    std::vector<CVertex> m_vertices;
+    std::vector<CPolygon> m_squares;
+    std::shared_ptr<CPolygonBatchKey> m_key = std::make_shared<CPolygonBatchKey>();
+    CObjectFrame m_camera = IdentityFrameAt(CVector(0.0f, 0.0f, -4.0f));
+};
+
+TEST(PolygonBatchStateTest, ArraysAreSetOnceAFrameAndEachTextureBoundOnce)
+{
+    CGlTestContext gl(32, 32);
+    BatchedRow row(gl);
+    row.Frame();  // makes the batch, uploads the textures
+    for (int f = 0; f < 2; ++f) {
+        const long long switches = GlCallCounter::ClientArraySwitches();
+        const long long pointers = GlCallCounter::ArrayPointers();
+        const long long binds = GlCallCounter::TextureBinds();
+        const long long draws = gl.Renderer().drawCalls;
+        const long long bufferBinds = gl.Renderer().glState.ArrayBufferBinds();
+        row.Frame();
+        EXPECT_EQ(gl.Renderer().glState.ArrayBufferBinds() - bufferBinds, 1) << "frame " << f;
+        // Vertex, colour and both units' coordinates.
+        EXPECT_EQ(GlCallCounter::ClientArraySwitches() - switches, 4) << "frame " << f;
+        EXPECT_EQ(GlCallCounter::ArrayPointers() - pointers, 4) << "frame " << f;
+        // The texture and the atlas.
+        EXPECT_EQ(GlCallCounter::TextureBinds() - binds, 2) << "frame " << f;
+        EXPECT_EQ(gl.Renderer().drawCalls - draws, 2) << "frame " << f;
+    }
+    EXPECT_EQ(row.Red(), 200);
+}
+
+// After a batch the current colour and coordinates are those its last polygon's last
+// corner leaves when drawn on its own, for what is drawn next without them.
+TEST(PolygonBatchStateTest, LeavesTheLastCornersCurrentValues)
+{
+    CGlTestContext gl(32, 32);
+    BatchedRow row(gl);
+    row.Frame();
+    glColor4f(0.25f, 0.5f, 0.75f, 0.5f);
+    for (int unit = 0; unit < 2; ++unit)
+        gl.Renderer().glMultiTexCoord2f(GL_TEXTURE0 + unit, 0.25f, 0.75f);
+    row.Draw();
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    // The vertices' colour, opaque.
+    EXPECT_EQ(colour[0], 1.0f);
+    EXPECT_EQ(colour[1], 1.0f);
+    EXPECT_EQ(colour[3], 1.0f);
+    // The last square's last corner: texture and lightmap coordinates (0, 0).
+    GLfloat coords[2][4] = {};
+    for (int unit = 0; unit < 2; ++unit) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glGetFloatv(GL_CURRENT_TEXTURE_COORDS, coords[unit]);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(coords[0][0], 0.0f);
+    EXPECT_EQ(coords[0][1], 0.0f);
+    EXPECT_EQ(coords[1][0], 0.0f);
+    EXPECT_EQ(coords[1][1], 0.0f);
+}
+
+// Other code disables the vertex array, unbinds the buffer and points the arrays
+// elsewhere between two frames: the next frame, whose Clear forgets what the cache knew,
+// sets them again and draws the row as before.
+TEST(PolygonBatchStateTest, ArraysChangedBehindTheRendererAreSetAgainNextFrame)
+{
+    CGlTestContext gl(32, 32);
+    BatchedRow row(gl);
+    row.Frame();
+    ASSERT_EQ(row.Red(), 200);
+    static const GLfloat elsewhere[3 * 4 * BatchedRow::kSquares] = {};
+    gl.Renderer().glBindBufferARB(GL_ARRAY_BUFFER, 0);
+    glVertexPointer(3, GL_FLOAT, 0, elsewhere);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    row.Frame();
+    EXPECT_EQ(row.Red(), 200);
+}
 
 // Requests that change nothing issue nothing: the framebuffer is bound once.
 TEST(GlStateCacheTest, RepeatedRequestsIssueNothing)

@@ -8,6 +8,8 @@ namespace {
 
 long long g_textureBinds = 0;
 long long g_textureParameters = 0;
+long long g_clientArraySwitches = 0;
+long long g_arrayPointers = 0;
 
 // The GL library's own entry point of the same name.
 template <typename Function>
@@ -34,6 +36,41 @@ GLAPI void GLAPIENTRY glTexParameteri(GLenum target, GLenum name, GLint value)
     next(target, name, value);
 }
 
+GLAPI void GLAPIENTRY glEnableClientState(GLenum array)
+{
+    static const auto next = Next<void (*)(GLenum)>("glEnableClientState");
+    ++g_clientArraySwitches;
+    next(array);
+}
+
+GLAPI void GLAPIENTRY glDisableClientState(GLenum array)
+{
+    static const auto next = Next<void (*)(GLenum)>("glDisableClientState");
+    ++g_clientArraySwitches;
+    next(array);
+}
+
+GLAPI void GLAPIENTRY glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
+{
+    static const auto next = Next<void (*)(GLint, GLenum, GLsizei, const GLvoid*)>("glVertexPointer");
+    ++g_arrayPointers;
+    next(size, type, stride, pointer);
+}
+
+GLAPI void GLAPIENTRY glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
+{
+    static const auto next = Next<void (*)(GLint, GLenum, GLsizei, const GLvoid*)>("glColorPointer");
+    ++g_arrayPointers;
+    next(size, type, stride, pointer);
+}
+
+GLAPI void GLAPIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer)
+{
+    static const auto next = Next<void (*)(GLint, GLenum, GLsizei, const GLvoid*)>("glTexCoordPointer");
+    ++g_arrayPointers;
+    next(size, type, stride, pointer);
+}
+
 }  // extern "C"
 
 namespace GlCallCounter {
@@ -41,5 +78,9 @@ namespace GlCallCounter {
 long long TextureBinds() { return g_textureBinds; }
 
 long long TextureParameters() { return g_textureParameters; }
+
+long long ClientArraySwitches() { return g_clientArraySwitches; }
+
+long long ArrayPointers() { return g_arrayPointers; }
 
 }  // namespace GlCallCounter

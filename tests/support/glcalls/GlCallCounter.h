@@ -1,13 +1,18 @@
 #pragma once
 
-// Counts the texture calls a test executable makes to GL. Linking GlCallCounter.cpp puts
-// glBindTexture and glTexParameteri of the executable in front of the GL library's: each
-// call is counted and passed on to the real function unchanged.
+// Counts the texture and client-array calls a test executable makes to GL. Linking
+// GlCallCounter.cpp puts glBindTexture, glTexParameteri, glEnableClientState,
+// glDisableClientState and the array pointer calls of the executable in front of the GL
+// library's: each call is counted and passed on to the real function unchanged.
 namespace GlCallCounter {
 
 // glBindTexture calls made so far.
 long long TextureBinds();
 // glTexParameteri calls made so far.
 long long TextureParameters();
+// glEnableClientState and glDisableClientState calls made so far.
+long long ClientArraySwitches();
+// glVertexPointer, glColorPointer and glTexCoordPointer calls made so far.
+long long ArrayPointers();
 
 }  // namespace GlCallCounter

@@ -1,0 +1,231 @@
+#include <cstddef>
+
+#include "geometry/Polygon.h"
+#include "render/OpenGLRenderer.h"
+#include "texture/Texture.h"
+
+namespace {
+
+// Where a batch goes in keptBatches' serials: one count for every renderer, so that a key
+// a renderer did not fill never matches one of its batches.
+unsigned s_lastBatchSerial = 0;
+
+constexpr GLenum kBgra = 0x80E1;
+
+const GLvoid* Offset(size_t bytes) { return reinterpret_cast<const GLvoid*>(bytes); }
+
+}  // namespace
+
+void COpenGLRenderer::DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons,
+                                       int count, const CVertex* vertices, CTexture** lightmaps,
+                                       CDecalSet* decalSets, CLightList* lights)
+{
+    if (!polygons || !vertices)
+        return;
+    EndLightPreparation();
+    KeptBatch* batch = glContext ? FindBatch(key, polygons, count, vertices, lightmaps) : nullptr;
+    ViewPoint view;
+    const PolygonCall call{vertices, nullptr, 255, lightmaps, decalSets, true, nullptr,
+                           glState.IsSourceOverBlending(), nullptr, &view};
+    DrawPolygonCall(call, polygons, count, lights, nullptr, batch);
+    if (call.opaqueUnblended)
+        glState.EnableBlend(true);
+}
+
+COpenGLRenderer::KeptBatch* COpenGLRenderer::FindBatch(const std::shared_ptr<CPolygonBatchKey>& key,
+                                                       const CPolygon* polygons, int count,
+                                                       const CVertex* vertices, CTexture** lightmaps)
+{
+    if (!key || !lightmaps || !glBindBufferARB || !glGenBuffersARB || !glBufferDataARB || !glDeleteBuffersARB ||
+        !glMultiDrawArraysEXT || !glClientActiveTextureARB || maxAtlasSide <= 0)
+        return nullptr;
+    CPolygonBatchKey& k = *key;
+    if (k.renderer == this && k.slot >= 0 && static_cast<size_t>(k.slot) < keptBatches.size()) {
+        KeptBatch* kept = keptBatches[static_cast<size_t>(k.slot)].get();
+        if (kept && kept->serial == k.serial)
+            return kept->polygons == polygons && kept->count == count ? kept : nullptr;
+    }
+    // Batches whose owners are gone are released once as many were made since the last
+    // sweep as there are slots, so that sweeping stays a small share of making.
+    if (++batchesMadeSinceSweep > static_cast<int>(keptBatches.size())) {
+        SweepBatches();
+        batchesMadeSinceSweep = 0;
+    }
+    size_t slot = 0;
+    while (slot < keptBatches.size() && keptBatches[slot])
+        ++slot;
+    if (slot == keptBatches.size())
+        keptBatches.emplace_back();
+    keptBatches[slot].reset(new KeptBatch);
+    KeptBatch& batch = *keptBatches[slot];
+    batch.owner = key;
+    batch.serial = ++s_lastBatchSerial;
+    k.renderer = this;
+    k.slot = static_cast<int>(slot);
+    k.serial = batch.serial;
+    if (!MakeBatch(batch, polygons, count, vertices, lightmaps)) {
+        // Kept empty: the polygons are drawn one by one, without trying again.
+        ReleaseBatch(batch);
+        batch.layout = CPolygonBatchLayout();
+        batch.layout.entries.assign(static_cast<size_t>(count > 0 ? count : 0), CPolygonBatchLayout::Entry());
+    }
+    return &batch;
+}
+
+bool COpenGLRenderer::MakeBatch(KeptBatch& batch, const CPolygon* polygons, int count, const CVertex* vertices,
+                                CTexture** lightmaps)
+{
+    batch.polygons = polygons;
+    batch.count = count;
+    CPolygonBatchLayout& layout = batch.layout;
+    layout.Build(polygons, count, vertices, lightmaps, maxAtlasSide);
+    batch.uploadsSeen.assign(layout.slots.size(), 0);
+    batch.firsts.assign(layout.runEntries.size(), 0);
+    batch.counts.assign(layout.runEntries.size(), 0);
+    batch.selectedPolygons.assign(layout.runEntries.size(), 0);
+    batch.selected.assign(layout.runs.size(), 0);
+    if (layout.runs.empty())
+        return true;
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenBuffersARB(1, &batch.buffer);
+    glState.BindArrayBuffer(batch.buffer);
+    glBufferDataARB(GL_ARRAY_BUFFER_ARB,
+                    static_cast<GLsizeiptrARB>(layout.corners.size() * sizeof(CPolygonBatchLayout::Corner)),
+                    layout.corners.data(), GL_STATIC_DRAW_ARB);
+    layout.corners = std::vector<CPolygonBatchLayout::Corner>();
+
+    // The atlas black between and around the lightmaps, as their clamped borders are.
+    glGenTextures(1, &batch.atlas);
+    glState.BindTextureOnly(1, batch.atlas);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const std::vector<uint8_t> black(static_cast<size_t>(layout.atlasWidth) * layout.atlasHeight * 4, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, layout.atlasWidth, layout.atlasHeight, 0, kBgra, GL_UNSIGNED_BYTE,
+                 black.data());
+    glState.ForgetTexture(batch.atlas);
+    for (size_t s = 0; s < layout.slots.size(); ++s)
+        if (layout.slots[s].x >= 0)
+            CopyToAtlas(batch, static_cast<int>(s));
+    return glGetError() == GL_NO_ERROR;
+}
+
+void COpenGLRenderer::CopyToAtlas(KeptBatch& batch, int slot)
+{
+    const CPolygonBatchLayout::Slot& place = batch.layout.slots[static_cast<size_t>(slot)];
+    const CTexture& lightmap = *place.lightmap;
+    batch.uploadsSeen[static_cast<size_t>(slot)] = lightmap.dynamicUploads;
+    if (!lightmap.pixels)
+        return;
+    glState.BindTextureOnly(1, batch.atlas);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, place.x, place.y, lightmap.width, lightmap.height, kBgra, GL_UNSIGNED_BYTE,
+                    lightmap.pixels);
+}
+
+void COpenGLRenderer::ReleaseBatch(KeptBatch& batch)
+{
+    if (batch.buffer != 0) {
+        glState.BindArrayBuffer(0);
+        glDeleteBuffersARB(1, &batch.buffer);
+        batch.buffer = 0;
+        // The pointers pointed into it.
+        glState.ForgetClientArrays();
+    }
+    if (batch.atlas != 0) {
+        glDeleteTextures(1, &batch.atlas);
+        // Deleting a bound texture binds 0 behind the cache.
+        glState.Forget();
+        batch.atlas = 0;
+    }
+}
+
+void COpenGLRenderer::SweepBatches()
+{
+    for (std::unique_ptr<KeptBatch>& kept : keptBatches)
+        if (kept && kept->owner.expired()) {
+            ReleaseBatch(*kept);
+            kept.reset();
+        }
+}
+
+void COpenGLRenderer::ReleaseBatches()
+{
+    for (std::unique_ptr<KeptBatch>& kept : keptBatches)
+        if (kept)
+            ReleaseBatch(*kept);
+    keptBatches.clear();
+    batchesMadeSinceSweep = 0;
+}
+
+bool COpenGLRenderer::SelectForBatch(const PolygonCall& call, KeptBatch& batch, int i, const CPolygon& polygon)
+{
+    const CPolygonBatchLayout::Entry& entry = batch.layout.entries[static_cast<size_t>(i)];
+    if (entry.run < 0 || polygon.lightmapIndex < 0 || !polygon.enabled || polygon.texture != entry.texture || HasDecals(polygon, call.decalSets))
+        return false;
+    CTexture* stored = call.lightmaps[polygon.lightmapIndex];
+    if (stored != batch.layout.slots[static_cast<size_t>(entry.slot)].lightmap)
+        return false;
+    PrepareDynamic(*stored);
+    if (!stored->usable || !Prepare(polygon.texture))
+        return false;
+    if (stored->dynamicUploads != batch.uploadsSeen[static_cast<size_t>(entry.slot)])
+        CopyToAtlas(batch, entry.slot);
+    const CPolygonBatchLayout::Run& run = batch.layout.runs[static_cast<size_t>(entry.run)];
+    int& selected = batch.selected[static_cast<size_t>(entry.run)];
+    const size_t at = static_cast<size_t>(run.firstEntry + selected++);
+    batch.firsts[at] = entry.firstCorner;
+    batch.counts[at] = entry.cornerCount;
+    batch.selectedPolygons[at] = i;
+    return true;
+}
+
+void COpenGLRenderer::DrawBatchRuns(const PolygonCall& call, KeptBatch& batch)
+{
+    const CPolygonBatchLayout& layout = batch.layout;
+    const size_t runCount = layout.runs.size();
+    size_t run = 0;
+    while (run < runCount && batch.selected[run] == 0)
+        ++run;
+    if (run == runCount)
+        return;
+    using Corner = CPolygonBatchLayout::Corner;
+    glState.BindArrayBuffer(batch.buffer);
+    if (glState.RepointArrays(batch.buffer)) {
+        constexpr GLsizei stride = sizeof(Corner);
+        glVertexPointer(3, GL_FLOAT, stride, Offset(offsetof(Corner, position)));
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, Offset(offsetof(Corner, colour)));
+        glState.SelectClientUnit(0);
+        glTexCoordPointer(2, GL_FLOAT, stride, Offset(offsetof(Corner, texCoord)));
+        glState.SelectClientUnit(1);
+        glTexCoordPointer(2, GL_FLOAT, stride, Offset(offsetof(Corner, lightmapCoord)));
+    }
+    glState.EnableClientArray(GL_VERTEX_ARRAY, true);
+    glState.EnableClientArray(GL_COLOR_ARRAY, true);
+    glState.EnableTexCoordArray(0, true);
+    glState.EnableTexCoordArray(1, true);
+    int lastPolygon = -1;
+    for (; run < runCount; ++run) {
+        const int selected = batch.selected[run];
+        if (selected == 0)
+            continue;
+        const CPolygonBatchLayout::Run& r = layout.runs[run];
+        BindTextureAndLightmap(*r.texture, batch.atlas, GL_LINEAR);
+        if (call.opaqueUnblended)
+            glState.EnableBlend(!r.opaque);
+        ++drawCalls;
+        glMultiDrawArraysEXT(r.triangles ? GL_TRIANGLES : GL_POLYGON, &batch.firsts[r.firstEntry],
+                             &batch.counts[r.firstEntry], selected);
+        batch.selected[run] = 0;
+        lastPolygon = batch.selectedPolygons[static_cast<size_t>(r.firstEntry + selected - 1)];
+    }
+    // The current values a polygon drawn on its own leaves: its last corner's.
+    const CPolygon& polygon = batch.polygons[lastPolygon];
+    const int k = polygon.cornerCount - 1;
+    const CColor colour = polygon.hasColor ? polygon.GetColor() : call.vertices[polygon.vertexIndices[k]].color;
+    glColor4ub(colour.r, colour.g, colour.b, polygon.alpha);
+    TexCoord(0, polygon.texCoords[k].u, polygon.texCoords[k].v);
+    TexCoord(1, polygon.lightmapCoords[k].u, polygon.lightmapCoords[k].v);
+}
