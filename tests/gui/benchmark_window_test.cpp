@@ -72,6 +72,13 @@ CGlStrings DisplayGlStrings()
     return strings;
 }
 
+// Whether the program's windows are gone; the server handles what the program sent before
+// it ended in its own time, so this waits for it with a deadline.
+bool NoWindowLeft(CXServer& server)
+{
+    return CDeadline::WaitFor([&server] { return server.FindWindows(kWindowTitle).empty(); });
+}
+
 // The per-frame counts of every run, in order.
 std::vector<nlohmann::json> Counts(const nlohmann::json& report)
 {
@@ -160,7 +167,7 @@ TEST(BenchmarkWindow, MeasuresOnTheDisplaysDriverWithTheCountsOfOffscreenAndLeav
     ASSERT_EQ(shown["runs"].size(), drawn["runs"].size());
     EXPECT_GE(shown["runs"].size(), 9u) << "every demo, the portal demo on each map";
     EXPECT_EQ(Counts(shown), Counts(drawn));
-    EXPECT_TRUE(server.FindWindows(kWindowTitle).empty());
+    EXPECT_TRUE(NoWindowLeft(server));
 }
 
 TEST(BenchmarkWindow, ShowsTheFramesAndClosingTheWindowStopsTheRun)
@@ -196,7 +203,7 @@ TEST(BenchmarkWindow, ShowsTheFramesAndClosingTheWindowStopsTheRun)
     EXPECT_EQ(run.WaitForExit(), 1);
     EXPECT_EQ(run.Out(), "");
     EXPECT_EQ(run.Err(), "orvane: the benchmark's window was closed: nothing measured is printed\n");
-    EXPECT_TRUE(server.FindWindows(kWindowTitle).empty());
+    EXPECT_TRUE(NoWindowLeft(server));
 }
 
 TEST(BenchmarkWindow, RenderInAWindowWritesTheFramesOffscreenWrites)
@@ -230,7 +237,7 @@ TEST(BenchmarkWindow, RenderInAWindowWritesTheFramesOffscreenWrites)
         EXPECT_TRUE(folder.Read("window" + picture) == drawn) << picture;
     }
     EXPECT_TRUE(folder.Read("window1-000004.png") != folder.Read("window1-000008.png"));
-    EXPECT_TRUE(CXServer::Shared().FindWindows(kWindowTitle).empty());
+    EXPECT_TRUE(NoWindowLeft(CXServer::Shared()));
 }
 
 TEST(BenchmarkWindow, WithoutADisplayOrWithoutGlOnItTheRunIsRefused)
