@@ -63,13 +63,12 @@ asan-test: deps
 # The browser build: $(WEB_BUILD) becomes a static site (index.html, page.js, page.css,
 # orvane.js, orvane.wasm, orvane.data) that any web server can serve as it is.
 # Debian's emscripten runs its JavaScript tools with node, which finds their modules
-# only through NODE_PATH, and its driver with python3, which must be Debian's own; its
-# cache of system libraries is the build folder's where the shared one is not writable.
+# only through NODE_PATH, and its driver with python3, which must be Debian's own. Its
+# cache of system libraries comes built with the package and frozen (read only, so any
+# user can build).
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
-EM_SHARED_CACHE := /usr/share/emscripten/cache
-WEB_ENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 EM_PYTHON=/usr/bin/python3 \
-  $(shell [ -w $(EM_SHARED_CACHE) ] || echo EM_CACHE=$(abspath $(WEB_BUILD))/emscripten-cache)
+WEB_ENV = NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3 EM_PYTHON=/usr/bin/python3
 web: deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
