@@ -145,9 +145,8 @@ void CFrameFloor::BatchedFrame(CGlSurface& surface, int count)
     surface.SwapBuffers();
 }
 
-void CFrameFloor::LitWallFrame(CGlSurface& surface)
+void CFrameFloor::BeginLitWall() const
 {
-    Clear();
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, wallTextures[0]);
@@ -156,22 +155,56 @@ void CFrameFloor::LitWallFrame(CGlSurface& surface)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, wallTextures[1]);
     Combine(GL_MODULATE, GL_PREVIOUS, GL_TEXTURE, GL_REPLACE, GL_PREVIOUS, GL_PREVIOUS);
-    glDisable(GL_BLEND);
-    // Clockwise on the screen, as the other quads.
-    static constexpr float kCorners[4][2] = {{1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-    glBegin(GL_QUADS);
-    glColor3ub(255, 255, 255);
-    for (const auto& corner : kCorners) {
-        glMultiTexCoord2f(GL_TEXTURE0, 1.5f * (corner[0] + 1.0f), corner[1] + 1.0f);
-        glMultiTexCoord2f(GL_TEXTURE1, 0.5f * (corner[0] + 1.0f), 0.5f * (corner[1] + 1.0f));
-        glVertex2f(corner[0], corner[1]);
-    }
-    glEnd();
+}
+
+void CFrameFloor::EndLitWall()
+{
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void CFrameFloor::DrawLitRows(float bottom, float top, bool blended, unsigned char alpha)
+{
+    if (blended)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
+    // Clockwise on the screen, as the other quads.
+    const float corners[4][2] = {{1, top}, {1, bottom}, {-1, bottom}, {-1, top}};
+    glBegin(GL_QUADS);
+    glColor4ub(255, 255, 255, alpha);
+    for (const auto& corner : corners) {
+        glMultiTexCoord2f(GL_TEXTURE0, 1.5f * (corner[0] + 1.0f), corner[1] + 1.0f);
+        glMultiTexCoord2f(GL_TEXTURE1, 0.5f * (corner[0] + 1.0f), 0.5f * (corner[1] + 1.0f));
+        glVertex2f(corner[0], corner[1]);
+    }
+    glEnd();
+}
+
+void CFrameFloor::LitWallFrame(CGlSurface& surface)
+{
+    Clear();
+    BeginLitWall();
+    DrawLitRows(-1.0f, 1.0f, false, 255);
+    EndLitWall();
+    surface.SwapBuffers();
+}
+
+void CFrameFloor::SampleFillFrame(CGlSurface& surface, long long samples, int width, int height)
+{
+    Clear();
+    glDepthFunc(GL_LEQUAL);
+    BeginLitWall();
+    const long long view = static_cast<long long>(width) * height;
+    DrawLitRows(-1.0f, 1.0f, false, 255);
+    for (long long left = samples - view; left > 0 && view > 0; left -= view) {
+        const long long rows = left >= view ? height : (left + width - 1) / width;
+        DrawLitRows(-1.0f, -1.0f + 2.0f * static_cast<float>(rows) / static_cast<float>(height), true, 128);
+    }
+    EndLitWall();
     surface.SwapBuffers();
 }

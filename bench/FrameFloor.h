@@ -28,9 +28,20 @@ public:
     // combiners; depth tested and written, not blended. A portal map frame draws each of
     // its pixels at least once so.
     void LitWallFrame(CGlSurface& surface);
+    // samples samples of a view of width x height pixels filled as a portal map frame fills
+    // them: the view once as LitWallFrame's wall, then the rest as layers of the same wall
+    // blended over it (alpha 128), as a mirror's translucent surface is over its
+    // reflection, each layer the whole view but the last, which fills the rows left.
+    void SampleFillFrame(CGlSurface& surface, long long samples, int width, int height);
 
 private:
     static void Clear();
+    // Sets up the two texture units as the renderer does for a lit, textured wall.
+    void BeginLitWall() const;
+    static void EndLitWall();
+    // The lit wall over the view's rows from bottom to top (-1 .. 1), blended when
+    // blended, with the given alpha.
+    static void DrawLitRows(float bottom, float top, bool blended, unsigned char alpha);
     unsigned textures[2] = {0, 0};
     // The wall texture and its lightmap.
     unsigned wallTextures[2] = {0, 0};

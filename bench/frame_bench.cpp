@@ -1,3 +1,5 @@
+#define GL_GLEXT_PROTOTYPES
+
 // Frames per second of every demo on the offscreen surface at the view's size, with the
 // technique overlay off and on, drawn by the fixed-function renderer and (the rows ending
 // in /shader) by the renderer on shaders, beside the driver's floor measured in the same run: an
@@ -11,8 +13,13 @@
 // the fastest repetition counts.
 // Open grids of 8 x 8 to 64 x 64 cells, read as map files, are drawn by the portal demo
 // with its lights off and on, each beside its bare-GL floor (CMapFloor): the table gives
-// each grid frame's ratio to its floor and, with lights, to the frame without.
+// each grid frame's ratio to its floor and, with lights, to the frame without. Map 2's
+// frame is given beside its floor too (Map2Floor): as many samples as the frame passes,
+// filled in bare GL with the same texture units and blending.
 #include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +46,8 @@
 #include "portal/PortalDemo.h"
 #include "portal/PortalMap.h"
 #include "TestDemoMeshes.h"
+#include "texture/Texture.h"
+#include "texture/TextureTable.h"
 
 namespace {
 
@@ -202,6 +211,65 @@ BENCHMARK_TEMPLATE(BM_DemoFrame, CDecalsDemo, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_TEMPLATE(BM_DemoFrame, CPortalDemo)->Name("PortalMap")->Apply(MapsWithOverlayOffAndOn);
+
+const char* const kMap2Frame = "PortalMap/map:1/overlay:0/real_time";
+const char* const kMap2Floor = "Map2Floor/real_time";
+
+// The samples that pass the tests in a frame of map 2 as the portal demo draws it after
+// the warm-up (the same frames as PortalMap's), its lit lightmaps drawn unlit for that
+// frame so that the light target's tiles are not counted: they do not change which of the
+// view's samples pass.
+long long Map2PassingSamples(CHeadlessContext& context)
+{
+    CHeadlessHost host(&context.Active(), TestDemoMeshes());
+    host.GetControls().map = 1;
+    host.StopAfterFrames(1 << 30);
+    host.SetFrameTime(16);
+    CPortalDemo demo;
+    demo.Start(host);
+    host.EnableStopButton(true);
+    host.SetStopped(false);
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        demo.Frame(host);
+        host.PumpFrame();
+    }
+    CTexture& target = g_textureTable.lightmapTarget;
+    const uint8_t usable = target.usable;
+    target.usable = 0;
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    demo.Frame(host);
+    host.PumpFrame();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    glDeleteQueries(1, &query);
+    target.usable = usable;
+    demo.End(host);
+    return samples;
+}
+
+// Map 2's floor: a bare-GL frame that fills as many samples as map 2's frame passes, with
+// the same two texture units, depth test and blending (CFrameFloor::SampleFillFrame).
+void BM_Map2Floor(benchmark::State& state)
+{
+    CHeadlessContext context(kViewWidth, kViewHeight, ERendererKind::kFixed);
+    const long long samples = Map2PassingSamples(context);
+    CFrameFloor floor;
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        floor.SampleFillFrame(context.Surface(), samples, kViewWidth, kViewHeight);
+    long long frames = 0;
+    const FrameCosts costs(context);
+    for (auto _ : state) {
+        floor.SampleFillFrame(context.Surface(), samples, kViewWidth, kViewHeight);
+        ++frames;
+    }
+    costs.Report(state, frames);
+    state.counters["samples"] = static_cast<double>(samples);
+}
+
+BENCHMARK(BM_Map2Floor)->Name("Map2Floor")->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same frames drawn by the renderer on shaders.
 constexpr ERendererKind kShader = ERendererKind::kShader;
 BENCHMARK_TEMPLATE(BM_DemoFrame, CTestGlDemo, false, kShader)->Name("TestGl/shader")->Apply(OverlayOffAndOn);
@@ -343,6 +411,9 @@ public:
             const Row* floor = Counterpart(name, "Grid/", "GridFloor/");
             if (floor != nullptr)
                 std::printf(" %8.2f floor", row.seconds / floor->seconds);
+            const Row* map2Floor = name == kMap2Frame ? m_runs.Get(kMap2Floor) : nullptr;
+            if (map2Floor != nullptr)
+                std::printf(" %8.2f floor", row.seconds / map2Floor->seconds);
             const Row* lightsOff = name.compare(0, 5, "Grid/") == 0 ? Counterpart(name, "lights:1", "lights:0") : nullptr;
             if (lightsOff != nullptr)
                 std::printf(" %8.2f lights off", row.seconds / lightsOff->seconds);
