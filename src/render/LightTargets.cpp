@@ -36,11 +36,14 @@ void CLightTargets::SetSize(int width_, int height_)
 {
     width = width_;
     height = height_;
+    targetCount = 1;
+    target = 0;
     Reset();
 }
 
 void CLightTargets::Reset()
 {
+    target = (target + 1) % targetCount;
     ClearIndex();
     banks[1 - current].tileCount = 0;
     StartFilling();
@@ -144,7 +147,7 @@ const CLightTile* CLightTargets::Place(const CTexture* stored, int tileWidth, in
     index->bucket[number] = bucket;
     index->last[bucket] = number + 1;
     CLightTile& tile = bank.tiles[bank.tileCount++];
-    tile = CLightTile{stored, x, y, tileWidth, tileHeight, committedSpots, pending};
+    tile = CLightTile{stored, target, x, y, tileWidth, tileHeight, committedSpots, pending};
     committedSpots += pending;
     spotCount = committedSpots;
     shelfY = y;

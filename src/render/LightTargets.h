@@ -19,10 +19,11 @@ struct CLightSpot {
     uint8_t fraction;
 };
 
-// A lit copy of a stored lightmap in the render target: its lower-left texel and the
-// spots drawn over the copy.
+// A lit copy of a stored lightmap in a render target: the target (0 or 1), its lower-left
+// texel and the spots drawn over the copy.
 struct CLightTile {
     const CTexture* stored;
+    int target;
     int x;
     int y;
     int width;
@@ -31,8 +32,8 @@ struct CLightTile {
     int spotCount;
 };
 
-// Where the lit lightmaps go in the one render target: tiles placed on shelves from the
-// lower-left corner, each kept one texel apart from its neighbours (the gap is never
+// Where the lit lightmaps go in the render targets: tiles placed on shelves from the
+// lower-left corner of one target, each kept one texel apart from its neighbours (the gap is never
 // drawn into, so filtering at a tile's edge never reads another tile). Within one frame a
 // polygon drawn again with the same stored lightmap and the same spots (mirror levels)
 // gets its tile back instead of a new one.
@@ -44,6 +45,11 @@ struct CLightTile {
 // drawn again, as long as every tile before it in the frame lies where its predecessor
 // did and the stored lightmap was not uploaded since. The storage is allocated once, at
 // construction; a tile of this frame is found again through an index by stored lightmap.
+//
+// With two targets (of the same size) a frame whose tiles need more than one filling
+// fills them in turn: a filling begun once the previous one's tiles are drawn with goes
+// into the other target, never into the one those draws sample. A frame begins in the
+// target the previous one ended in, whose tiles it may keep.
 class CLightTargets {
 public:
     // Room for the lit lightmaps of a large map's frame: a 64 x 64 grid of cells lit by
@@ -52,6 +58,7 @@ public:
     static constexpr int kMaxSpots = 4 * kMaxTiles;
     // Texels left free between neighbouring tiles.
     static constexpr int kGap = 1;
+    static constexpr int kMaxTargets = 2;
 
     CLightTargets();
 
@@ -64,8 +71,13 @@ public:
     // for the lightmap alone (and at least kInitialSize a side) beyond.
     static void GrownSize(int width, int height, int needWidth, int needHeight, int& newWidth, int& newHeight);
 
-    // The render target's size in texels; drops every tile.
+    // The render targets' size in texels; drops every tile; one target, the first.
     void SetSize(int width, int height);
+    // A second target of the same size to move to at Reset.
+    void AddSecondTarget() { targetCount = kMaxTargets; }
+    int TargetCount() const { return targetCount; }
+    // The target this filling places its tiles in.
+    int Target() const { return target; }
     int Width() const { return width; }
     int Height() const { return height; }
 
@@ -78,7 +90,7 @@ public:
     };
 
     // Drops every tile, also the previous frame's (a full target whose tiles were all
-    // drawn, or a new target).
+    // drawn with, or a new target), and moves to the next target.
     void Reset();
     // A new frame: this frame's tiles become the previous frame's.
     void BeginFrame();
@@ -128,6 +140,8 @@ private:
 
     int width = 0;
     int height = 0;
+    int targetCount = 1;
+    int target = 0;
     // Shelf placement: the current shelf's bottom row and height, the next free column.
     int shelfY = 0;
     int shelfHeight = 0;

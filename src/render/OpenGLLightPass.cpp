@@ -28,10 +28,10 @@ constexpr GLbitfield kTargetAttributeGroups =
 void COpenGLRenderer::BeginLightPreparation()
 {
     EndLightPreparation();
-    // The calls prepared before the target ran full are drawn: the next batch takes the
-    // whole target.
+    // The calls prepared before the target ran full are drawn: the next batch takes a
+    // whole target, the other one.
     if (preparation.full)
-        lightTargets.Reset();
+        StartNextFilling();
     preparation = LightPreparation();
     preparation.active = true;
 }
@@ -104,10 +104,11 @@ int COpenGLRenderer::PrepareLightTiles(const PolygonCall& call, const CPolygon* 
         }
         if (!tile) {
             // Nothing of this session is in the target yet, and what earlier sessions put
-            // there is drawn: start from an empty target, large enough for this lightmap.
+            // there is drawn with: start from an empty target (the other one), large
+            // enough for this lightmap.
             if (stored->width > lightTargets.Width() || stored->height > lightTargets.Height())
                 ResizeLightTarget(stored->width, stored->height);
-            lightTargets.Reset();
+            StartNextFilling();
             if (CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame) == ELightSpots::kSome)
                 tile = lightTargets.Place(stored, stored->width, stored->height, placement);
             if (!tile)
@@ -144,7 +145,7 @@ bool COpenGLRenderer::BeginLightTiles()
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     // Drawing in the target's texels (bound at EndLightTiles).
-    const CTexture& target = g_textureTable.lightmapTarget;
+    const CTexture& target = TargetTexture(lightTargets.Target());
     glViewport(0, 0, target.width, target.height);
     glLoadIdentity();
     glOrtho(0.0, target.width, 0.0, target.height, -1.0, 1.0);
@@ -163,7 +164,7 @@ bool COpenGLRenderer::UploadsTexels(const CLightTile& tile, const CTexture& stor
 
 void COpenGLRenderer::UploadTileTexels()
 {
-    CTexture& target = g_textureTable.lightmapTarget;
+    CTexture& target = TargetTexture(lightTargets.Target());
     bool bound = false;
     for (int first = 0; first < tileBatch.Count();) {
         if (!UploadsTexels(*tileBatch[first].tile, *tileBatch[first].stored)) {
@@ -301,7 +302,7 @@ void COpenGLRenderer::EndLightTiles(const TileSession& session)
     // uploads come before the bind: an upload into the bound framebuffer's texture would
     // make the driver finish its drawing first, each time.
     UploadTileTexels();
-    glState.BindFramebuffer(framebuffer);
+    glState.BindFramebuffer(lightTargets.Target() == 0 ? framebuffer : secondFramebuffer);
     renderingToTarget = true;
     DrawTileCopies();
     DrawTileSpots();

@@ -134,7 +134,7 @@ void COpenGLRenderer::DrawPolygon(const PolygonCall& call, const CPolygon& polyg
     // The lit copy replaces a lightmap the polygon is drawn with; a decal drawn with its
     // host's lit copy takes the host's tile.
     if (tile && lightmap)
-        lightmap = &g_textureTable.lightmapTarget;
+        lightmap = &TargetTexture(tile->target);
     if (!tile && lightmap && lightmap->renderTarget && stored)
         tile = call.decalTile;
     LightmapMapping mapping;
@@ -171,7 +171,7 @@ void COpenGLRenderer::DrawPolygon(const PolygonCall& call, const CPolygon& polyg
 
 COpenGLRenderer::LightmapMapping COpenGLRenderer::TileMapping(const CLightTile& tile)
 {
-    const CTexture& target = g_textureTable.lightmapTarget;
+    const CTexture& target = TargetTexture(tile.target);
     LightmapMapping mapping;
     mapping.scaleU = static_cast<float>(tile.width) / target.widthF;
     mapping.scaleV = static_cast<float>(tile.height) / target.heightF;

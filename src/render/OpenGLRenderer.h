@@ -12,6 +12,7 @@
 #include "render/OverlayMask.h"
 #include "render/PolygonBatchLayout.h"
 #include "render/Renderer.h"
+#include "texture/Texture.h"
 
 class CLight;
 
@@ -41,6 +42,10 @@ public:
     long long drawCalls = 0;
     GLuint framebuffer = 0;    // 0 = none
     GLuint renderbuffer = 0;   // depth buffer of framebuffer; 0 = none
+    // The second light target (made when a frame first needs a second filling, of the
+    // first's size) and its framebuffer; 0 = none.
+    CTexture secondTarget;
+    GLuint secondFramebuffer = 0;
     // Equation (a, b, c, d) of user clip plane 0: kept where a*x + b*y + c*z + d >= 0.
     double clipPlane[4] = {0.0, 0.0, 0.0, 0.0};
     // Extension entry points; null when the extension string does not name the extension.
@@ -67,8 +72,11 @@ public:
     // changes nothing; so do the array buffer and client arrays of the polygon batches.
     // Forgotten at Initialize and at every Clear.
     CGlStateCache glState{glActiveTextureARB, glBindFramebufferEXT};
-    // Placement of the lit lightmaps in the render target (g_textureTable.lightmapTarget).
+    // Placement of the lit lightmaps in the render targets (g_textureTable.lightmapTarget
+    // and secondTarget).
     CLightTargets lightTargets;
+    // Light target 0 (g_textureTable.lightmapTarget) or 1 (secondTarget).
+    CTexture& TargetTexture(int target);
 
     COpenGLRenderer();
     COpenGLRenderer(const COpenGLRenderer&) = delete;
@@ -326,7 +334,7 @@ private:
     // cannot be applied, the units as they were).
     int BindBlendedQuad(CTexture* first, CTexture* second, int mode);
     // Lightmap coordinates into tile of the render target.
-    static LightmapMapping TileMapping(const CLightTile& tile);
+    LightmapMapping TileMapping(const CLightTile& tile);
     // The copies (last to first) or the host's own decals (first to last) of set, drawn
     // with the host's lightmap (and the tile holding it lit, or null).
     void DrawDecals(const PolygonCall& host, const CDecalSet& set, bool copies, CTexture* lightmap,
@@ -340,6 +348,15 @@ private:
     // Makes the render target hold a width x height lightmap; when that cannot be done
     // the target keeps its size.
     void ResizeLightTarget(int width, int height);
+    // Makes secondTarget and its framebuffer, cleared to black, unless they exist or were
+    // refused since the first target was made; false without them.
+    bool CreateSecondTarget();
+    void DeleteSecondTarget();
+    // Clears the bound framebuffer's colour to black.
+    static void ClearBoundTarget();
+    // Every tile dropped, the next filling begun in the other target (when there can be
+    // two).
+    void StartNextFilling();
     // Deletes the framebuffer objects and marks the render target unusable.
     void ReleaseFramebuffer();
     void DeleteFramebufferObjects();
@@ -375,6 +392,8 @@ private:
     int batchesMadeSinceSweep = 0;
     // Largest side of a batch's atlas (GL_MAX_TEXTURE_SIZE, at most 4096).
     int maxAtlasSide = 0;
+    // CreateSecondTarget failed since the first target was made.
+    bool secondTargetRefused = false;
     // Overlay pixels as a mask, drawn from an alpha texture at least the view's size plus
     // one (0: not made yet) with an alpha test: two quads instead of a point a pixel.
     COverlayMask overlayMask;

@@ -5,6 +5,8 @@
 // anew.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
 #include <string>
 #include <vector>
 
@@ -87,6 +89,22 @@ int CountDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return different;
 }
 
+// Texels of the size x size lower-left corner of target that are not black.
+int LitTexels(const CTexture& target, int size)
+{
+    std::vector<uint8_t> texels(static_cast<size_t>(target.width) * static_cast<size_t>(target.height) * 4);
+    glBindTexture(GL_TEXTURE_2D, target.glTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    int lit = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t* texel = &texels[(static_cast<size_t>(y) * static_cast<size_t>(target.width) + x) * 4];
+            lit += texel[0] != 0 || texel[1] != 0 || texel[2] != 0;
+        }
+    return lit;
+}
+
 void UseWholeTarget(COpenGLRenderer& renderer)
 {
     const CTexture& target = g_textureTable.lightmapTarget;
@@ -113,6 +131,13 @@ TEST(GridLightBatchesTest, AFrameOfSeveralFillingsLooksAsOneFilling)
     EXPECT_GE(smallBinds, 2 * (passes / 9));
     EXPECT_GE(smallPasses, passes);
     EXPECT_LE(smallPasses, passes + smallBinds / 2 * 6);
+    // The fillings went into both targets in turn: each holds lit tiles.
+    COpenGLRenderer& renderer = gl.Renderer();
+    EXPECT_EQ(renderer.lightTargets.TargetCount(), 2);
+    for (int target = 0; target < 2; ++target) {
+        SCOPED_TRACE(target);
+        EXPECT_GT(LitTexels(renderer.TargetTexture(target), kSmallTarget), kSmallTarget * kSmallTarget / 4);
+    }
     UseWholeTarget(gl.Renderer());
 }
 
