@@ -2,10 +2,11 @@
 // room without mirrors, with two facing mirror walls and with four, a cube room with six
 // mirror faces and the cube with each face cut into 3 x 3 and 4 x 4 mirror tiles, drawn
 // at the view's size with the frame's mirror budget and without one. Each row counts the
-// mirror passes a frame drew, the passes left out and the windows that covered no pixel;
-// a table at the end gives each frame's time as a ratio to the room without mirrors
-// measured in the same run. The software rasteriser runs two threads, as the program sets
-// it, unless LP_NUM_THREADS says otherwise.
+// mirror passes a frame drew, the passes left out, the windows that covered no pixel, and
+// the polygons of the reflected sectors with those of them drawn (the others cannot reach
+// their mirror's window); a table at the end gives each frame's time as a ratio to the
+// room without mirrors measured in the same run. The software rasteriser runs two
+// threads, as the program sets it, unless LP_NUM_THREADS says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -70,6 +71,8 @@ void BM_MirrorRoom(benchmark::State& state)
     double passes = 0.0;
     double leftOut = 0.0;
     double withoutPixels = 0.0;
+    double reflected = 0.0;
+    double sent = 0.0;
     for (auto _ : state) {
         demo.Frame(host);
         host.PumpFrame();
@@ -77,12 +80,16 @@ void BM_MirrorRoom(benchmark::State& state)
         passes += stats.mirrorPasses;
         leftOut += stats.mirrorPassesLeftOut;
         withoutPixels += stats.mirrorWindowsWithoutPixels;
+        reflected += stats.reflectedPolygons;
+        sent += stats.reflectedPolygonsSent;
         ++frames;
     }
     const double count = frames > 0 ? static_cast<double>(frames) : 1.0;
     state.counters["mirror_passes"] = passes / count;
     state.counters["passes_left_out"] = leftOut / count;
     state.counters["windows_without_pixels"] = withoutPixels / count;
+    state.counters["reflected_polygons"] = reflected / count;
+    state.counters["polygons_sent"] = sent / count;
     demo.End(host);
 }
 
@@ -114,17 +121,19 @@ public:
         const CFastestRuns::Row* floor = m_runs.Get("MirrorRoom/room:0/budget:1/real_time");
         if (floor == nullptr)
             return;
-        std::printf("\n%-40s %10s %12s %10s %16s %14s\n", "frame", "ms", "passes", "left out", "without pixels",
-                    "/ no mirrors");
+        std::printf("\n%-40s %10s %12s %10s %16s %14s %14s %14s\n", "frame", "ms", "passes", "left out",
+                    "without pixels", "reflected", "sent", "/ no mirrors");
         for (const std::string& name : m_runs.Names()) {
             const CFastestRuns::Row& row = *m_runs.Get(name);
-            std::printf("%-40s %10.3f %12.1f %10.1f %16.1f %14.2f\n", name.c_str(), row.seconds * 1000.0,
-                        row.counters[0], row.counters[1], row.counters[2], row.seconds / floor->seconds);
+            std::printf("%-40s %10.3f %12.1f %10.1f %16.1f %14.0f %14.0f %14.2f\n", name.c_str(),
+                        row.seconds * 1000.0, row.counters[0], row.counters[1], row.counters[2], row.counters[3],
+                        row.counters[4], row.seconds / floor->seconds);
         }
     }
 
 private:
-    CFastestRuns m_runs{{"mirror_passes", "passes_left_out", "windows_without_pixels"}};
+    CFastestRuns m_runs{{"mirror_passes", "passes_left_out", "windows_without_pixels", "reflected_polygons",
+                         "polygons_sent"}};
 };
 
 } // namespace

@@ -45,6 +45,9 @@ public:
     // Mirrors whose window covers no pixel of the view get no pass; off, every mirror with a
     // window gets one, as far as the budget goes (for comparison).
     bool mirrorPixelTest = true;
+    // A reflection draws only the polygons of its sectors that can reach its mirror's
+    // window; off, all of them (for comparison).
+    bool reflectionCulling = true;
 
     CPortalMap() {}
     CPortalMap(const CPortalMap&) = delete;
@@ -105,8 +108,8 @@ private:
     // framebuffer bind.
     void PrepareLitDraws(CRenderer* renderer);
     void DrawObjects(CRenderer* renderer);
-    // The count sectors of drawOrder in that order.
-    void DrawSectors(CRenderer* renderer, const int* drawOrder, int count);
+    // The sectors of pass in its draw order, each with the polygons the pass draws of it.
+    void DrawSectors(CRenderer* renderer, const CTraversalPass& pass);
     // The first sector containing eye: the last frame's start sector or one of its
     // neighbours when the eye lies strictly inside it, otherwise the first in order; -1
     // for none.

@@ -90,14 +90,20 @@ void CPortalMap::DrawPass(CRenderer* renderer, int pass)
         if (mirrors[i].pass >= 0)
             RenderMirror(renderer, mirrors[i]);
     DrawObjects(renderer);
-    DrawSectors(renderer, traversal.DrawOrder(drawn), drawn.sectorCount);
+    DrawSectors(renderer, drawn);
 }
 
-void CPortalMap::DrawSectors(CRenderer* renderer, const int* drawOrder, int count)
+void CPortalMap::DrawSectors(CRenderer* renderer, const CTraversalPass& pass)
 {
-    for (int i = 0; i < count; ++i) {
+    const int* drawOrder = traversal.DrawOrder(pass);
+    for (int i = 0; i < pass.sectorCount; ++i) {
+        // Its lit lightmaps are all prepared (as the sector's whole draw), whatever is drawn.
         PrepareLitDraws(renderer);
-        sectors[drawOrder[i]].Draw(vertices, renderer, &lights);
+        const CSector& sector = sectors[drawOrder[i]];
+        int runCount = 0;
+        const CPolygonRun* runs = traversal.Runs(pass, i, runCount);
+        for (int r = 0; r < runCount; ++r)
+            sector.DrawRun(vertices, renderer, &lights, runs[r].first, runs[r].count);
         ++litDrawn;
     }
 }

@@ -28,7 +28,7 @@ void RestoreEnclosingStencil(CRenderer* renderer, unsigned int level)
 
 CPortalTraversal::MirrorLimits CPortalMap::MirrorLimits(CRenderer* renderer) const
 {
-    CPortalTraversal::MirrorLimits limits{mirrorPassBudget, false, CObjectFrame(), 0, 0, 0.0f};
+    CPortalTraversal::MirrorLimits limits{mirrorPassBudget, false, CObjectFrame(), 0, 0, 0.0f, reflectionCulling};
     limits.pixelTest = mirrorPixelTest && renderer->GetPixelGrid(limits.width, limits.height, limits.focalLength);
     if (limits.pixelTest)
         limits.camera = renderer->GetViewFrame();

@@ -64,6 +64,13 @@ constexpr float kMinScreenCosine = 0.05f;
 // edge looks through the portal too.
 constexpr float kWithinOutlineFraction = 1e-5f;
 
+// --- the polygons a reflection draws (PortalTraversalFrame) ---
+// A reflected sector's polygon is left out of its pass when all its corners lie outside
+// one plane of the volume through the mirror's window by more than this fraction of their
+// distance from the eye (about half a pixel at a focal length of 500 pixels): its
+// fragments could not reach the window's pixels.
+constexpr float kCullOutsideFraction = 1e-3f;
+
 // --- the pixels of a mirror window (WindowPixels) ---
 // A pixel centre this far outside a window's projected outline, in pixels, still counts as
 // covered: the rasteriser snaps the corners to its sub-pixel grid and projects them in its

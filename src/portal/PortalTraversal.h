@@ -9,8 +9,10 @@
 #include "portal/TraversalStats.h"
 #include "portal/WindowPixels.h"
 
+class CDecalSet;
 class CFrustum;
 struct CIndexNode;
+class CPolygon;
 class CPortal;
 class CSector;
 class CVertex;
@@ -29,6 +31,12 @@ struct CSeenMirror {
     CPixelRect bounds;  // the view pixels its window may touch
     bool hasBounds;     // false without the view's pixel grid
     int pass;           // the pass of its reflection; -1 when it gets none within the frame's budget
+};
+
+// A run of a sector's polygons a pass draws: polygons first .. first + count - 1.
+struct CPolygonRun {
+    int first;
+    int count;
 };
 
 // One pass of a frame: the direct view, or the reflection in a mirror an enclosing pass
@@ -65,6 +73,9 @@ public:
         int width;
         int height;
         float focalLength;
+        // Set: a reflection draws only the polygons of its sectors that can reach its
+        // mirror's window; otherwise every polygon (for comparison).
+        bool culling;
     };
 
     // Packs the portals of the map's arrays (PortalLayout.h); also done by Traverse when
@@ -89,6 +100,15 @@ public:
     int PassCount() const { return static_cast<int>(m_passes.size()); }
     const CTraversalPass& GetPass(int pass) const { return m_passes[static_cast<std::size_t>(pass)]; }
     const int* DrawOrder(const CTraversalPass& pass) const { return m_drawOrder.data() + pass.firstSector; }
+    // The polygons pass draws of the sector at position k of its draw order, as count runs
+    // in the sector's order: all of them in the direct view, in a reflection those that
+    // can reach its mirror's window (none may be left).
+    const CPolygonRun* Runs(const CTraversalPass& pass, int k, int& count) const
+    {
+        const SectorRuns& runs = m_sectorRuns[static_cast<std::size_t>(pass.firstSector + k)];
+        count = runs.count;
+        return m_runs.data() + runs.first;
+    }
     const CSeenMirror* Mirrors(const CTraversalPass& pass) const { return m_mirrors.data() + pass.firstMirror; }
     const CVector* MirrorPoints(const CSeenMirror& seen) const { return m_mirrorPoints.data() + seen.firstPoint; }
     const CVector* MirrorPlanes(const CSeenMirror& seen) const { return m_mirrorPlanes.data() + seen.firstPlane; }
@@ -104,6 +124,13 @@ private:
     // Grants passes from the frame's budget to the mirrors pass saw, largest windows
     // first, and walks the reflections of the granted ones in the order seen.
     void TraverseMirrors(int pass, const CVector& eye, const CVector& direction, bool backToFront);
+    // Lists the polygon runs of every sector of pass (just walked, its volume in m_level),
+    // culled when it is the reflection in a mirror the frame saw.
+    void ListRuns(const CTraversalPass& pass, bool reflection);
+    // True when polygon, of a sector with decalSets, may put fragments inside the volume of
+    // planeCount unit planes through eye.
+    static bool MayReach(const CPolygon& polygon, const CDecalSet* decalSets, const CVertex* vertices,
+                         const CVector& eye, const CVector* planes, int planeCount);
 
     // --- one pass's walk (PortalTraversal.cpp) ---
     // Walks from start through every portal seen, linking the sectors reached into the
@@ -157,9 +184,22 @@ private:
     int m_passesLeft = 0;      // of the frame's mirror budget
     int m_passesPromised = 0;  // to mirrors of enclosing passes not walked yet
 
+    // The map's arrays the frame was walked on.
+    const CSector* m_sectors = nullptr;
+    const CVertex* m_vertices = nullptr;
+    bool m_culling = true;
+
+    // Per entry of m_drawOrder: its runs in m_runs.
+    struct SectorRuns {
+        int first;
+        int count;
+    };
+
     // The frame: its passes, their draw orders and the mirrors they saw.
     std::vector<CTraversalPass> m_passes;
     std::vector<int> m_drawOrder;
+    std::vector<SectorRuns> m_sectorRuns;
+    std::vector<CPolygonRun> m_runs;
     std::vector<CSeenMirror> m_mirrors;
     std::vector<CVector> m_mirrorPoints;
     std::vector<CVector> m_mirrorPlanes;

@@ -1,8 +1,13 @@
 #include <algorithm>
 
+#include "decal/DecalSet.h"
+#include "geometry/Polygon.h"
+#include "geometry/Vertex.h"
 #include "math/IndexList.h"
 #include "portal/Frustum.h"
+#include "portal/PortalTolerances.h"
 #include "portal/PortalTraversal.h"
+#include "portal/Sector.h"
 
 // A frame's passes are walked in the order the mirror pass draws them: a pass, then the
 // reflection in each mirror it saw that gets a pass, each walked (with its own
@@ -34,6 +39,8 @@ void CPortalTraversal::Traverse(const CSector* sectors, int sectorCount, const C
 {
     m_passes.clear();
     m_drawOrder.clear();
+    m_sectorRuns.clear();
+    m_runs.clear();
     m_mirrors.clear();
     m_mirrorPoints.clear();
     m_mirrorPlanes.clear();
@@ -42,6 +49,9 @@ void CPortalTraversal::Traverse(const CSector* sectors, int sectorCount, const C
     if (m_layout.PortalCount() != portalCount || m_layout.SectorCount() != sectorCount)
         Build(sectors, sectorCount, portals, portalCount, vertices);
     m_sectorCount = sectorCount;
+    m_sectors = sectors;
+    m_vertices = vertices;
+    m_culling = limits.culling;
     if (depth == 0) {
         m_stats.Reset();
         m_stats.startSector = start;
@@ -91,6 +101,7 @@ int CPortalTraversal::TraversePass(int start, const CVector& eye, const CVector&
     CTraversalPass& walked = m_passes[static_cast<std::size_t>(pass)];
     walked.sectorCount = static_cast<int>(m_drawOrder.size()) - walked.firstSector;
     walked.mirrorCount = static_cast<int>(m_mirrors.size()) - walked.firstMirror;
+    ListRuns(walked, pass != 0);
     TraverseMirrors(pass, eye, direction, backToFront);
     return pass;
 }
@@ -157,6 +168,65 @@ void CPortalTraversal::TraverseMirrors(int pass, const CVector& eye, const CVect
         m_depth = depth - 1;
         m_mirrors[static_cast<std::size_t>(first + i)].pass = reflection;
     }
+}
+
+void CPortalTraversal::ListRuns(const CTraversalPass& pass, bool reflection)
+{
+    // A reflection's volume is the volume through its mirror's window: what lies outside
+    // it cannot pass the window's stencil.
+    const bool cull = m_culling && reflection;
+    const CVector& eye = m_level.eye;
+    const CVector* planes = m_level.rootPlanes.data();
+    const int planeCount = static_cast<int>(m_level.rootPlanes.size());
+    for (int k = 0; k < pass.sectorCount; ++k) {
+        const CSector& sector = m_sectors[m_drawOrder[static_cast<std::size_t>(pass.firstSector + k)]];
+        SectorRuns runs{static_cast<int>(m_runs.size()), 0};
+        if (!cull) {
+            m_runs.push_back(CPolygonRun{0, sector.polygonCount});
+            runs.count = 1;
+            m_sectorRuns.push_back(runs);
+            continue;
+        }
+        int start = -1;
+        for (int i = 0; i <= sector.polygonCount; ++i) {
+            const bool reaches = i < sector.polygonCount &&
+                                 MayReach(sector.polygons[i], sector.decalSets, m_vertices, eye, planes, planeCount);
+            if (reaches && start < 0)
+                start = i;
+            if (!reaches && start >= 0) {
+                m_runs.push_back(CPolygonRun{start, i - start});
+                ++runs.count;
+                start = -1;
+            }
+            if (i < sector.polygonCount) {
+                ++m_stats.reflectedPolygons;
+                m_stats.reflectedPolygonsSent += reaches ? 1 : 0;
+            }
+        }
+        m_sectorRuns.push_back(runs);
+    }
+}
+
+bool CPortalTraversal::MayReach(const CPolygon& polygon, const CDecalSet* decalSets, const CVertex* vertices,
+                                const CVector& eye, const CVector* planes, int planeCount)
+{
+    if (polygon.cornerCount < 1 || polygon.vertexIndices == nullptr)
+        return false;
+    // Decals may reach past their polygon's corners.
+    if (decalSets != nullptr && polygon.decalSetIndex >= 0 && !decalSets[polygon.decalSetIndex].IsEmpty())
+        return true;
+    for (int p = 0; p < planeCount; ++p) {
+        const CVector& m = planes[p];
+        bool outside = true;
+        for (int k = 0; k < polygon.cornerCount && outside; ++k) {
+            const CVector g = vertices[polygon.vertexIndices[k]].position.Subtract(eye);
+            const float d = g.Dot(m);
+            outside = d < 0.0f && d * d > kCullOutsideFraction * kCullOutsideFraction * g.LengthSquared();
+        }
+        if (outside)
+            return false;
+    }
+    return true;
 }
 
 void CPortalTraversal::AddMirror(int portal, int sector, const CVector* window, int pointCount, const CVector* planes,

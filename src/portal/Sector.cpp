@@ -116,6 +116,16 @@ void CSector::Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lig
     renderer->DrawPolygonBatch(batchKey, polygons, polygonCount, vertices, lightmaps, decalSets, lights);
 }
 
+void CSector::DrawRun(const CVertex* vertices, CRenderer* renderer, CLightList* lights, int first, int count) const
+{
+    if (first == 0 && count == polygonCount) {
+        Draw(vertices, renderer, lights);
+        return;
+    }
+    renderer->DrawPolygons(polygons + first, count, vertices, nullptr, 255, lightmaps, decalSets, true, lights,
+                           nullptr, nullptr);
+}
+
 void CSector::PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const
 {
     renderer->PrepareLights(polygons, polygonCount, vertices, lightmaps, decalSets, true, lights, nullptr);

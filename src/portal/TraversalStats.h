@@ -29,6 +29,8 @@ public:
     int mirrorPasses = 0;           // reflections drawn, nested ones included
     int mirrorPassesLeftOut = 0;    // mirrors seen with a window on some pixel but beyond the budget
     int mirrorWindowsWithoutPixels = 0;  // mirrors seen whose window covers no pixel: no pass
+    int reflectedPolygons = 0;      // polygons of the sectors the reflections reached
+    int reflectedPolygonsSent = 0;  // of them, those that can reach their mirror's window: drawn
     int windowCount = 0;            // recorded in windows
     int windowsDropped = 0;         // seen but not recorded: the storage was full
     Window windows[kMaxWindows];

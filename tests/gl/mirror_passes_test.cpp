@@ -95,8 +95,9 @@ struct PictureCase {
 
 class WindowsWithoutPixelsTest : public MirrorPassesTest, public ::testing::WithParamInterface<PictureCase> {};
 
-// The frames with and without the test of the windows' pixels are the same pixel for pixel,
-// and in the cube rooms many mirrors get no pass.
+// The frames with and without the test of the windows' pixels, and without the culling of
+// the reflected sectors' polygons, are the same pixel for pixel; in the cube rooms many
+// mirrors get no pass, and in the mirror rooms reflections leave polygons out.
 TEST_P(WindowsWithoutPixelsTest, GetNoPassAndThePictureStaysTheSame)
 {
     const PictureCase& c = GetParam();
@@ -128,6 +129,8 @@ TEST_P(WindowsWithoutPixelsTest, GetNoPassAndThePictureStaysTheSame)
     }
     map.mirrorPassBudget = INT_MAX;
     int withoutPixels = 0;
+    long long reflected = 0;
+    long long sent = 0;
     for (size_t i = 0; i < cameras.size() && i < size_t(c.cameras); ++i) {
         map.mirrorPixelTest = false;
         const std::vector<uint8_t> every = Draw(map, cameras[i]);
@@ -139,9 +142,18 @@ TEST_P(WindowsWithoutPixelsTest, GetNoPassAndThePictureStaysTheSame)
         EXPECT_LE(stats.mirrorPasses, everyPasses);
         EXPECT_EQ(stats.mirrorPassesLeftOut, 0);
         ASSERT_TRUE(every == shown) << "camera " << i;
+        reflected += stats.reflectedPolygons;
+        sent += stats.reflectedPolygonsSent;
+        map.reflectionCulling = false;
+        const std::vector<uint8_t> unculled = Draw(map, cameras[i]);
+        map.reflectionCulling = true;
+        ASSERT_TRUE(unculled == shown) << "camera " << i;
     }
     if (c.map >= 13) {
         EXPECT_GT(withoutPixels, 0);
+    }
+    if (c.map >= 11) {
+        EXPECT_LT(sent, reflected);
     }
 }
 

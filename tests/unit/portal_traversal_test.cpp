@@ -381,7 +381,7 @@ TEST_P(FrontEndTest, ListsEachPassWithItsSectorsAndTheMirrorsItSaw)
     BuildMirrorBoxMap(map);
     ViewFrustum(frustum, LookingAlongZ(CVector(0, 2.5f, 5)));
     CPortalTraversal traversal;
-    const CPortalTraversal::MirrorLimits limits{c.budget, false, CObjectFrame(), 0, 0, 0.0f};
+    const CPortalTraversal::MirrorLimits limits{c.budget, false, CObjectFrame(), 0, 0, 0.0f, true};
     for (int frame = 0; frame < 2; ++frame) {
         traversal.Traverse(map.sectors, map.sectorCount, map.portals, map.portalCount, map.vertices, frustum, 0, 0,
                            nullptr, nullptr, limits, true);
