@@ -43,7 +43,10 @@ std::string CMapSearchPath::Find(const std::vector<std::string>& folders, const 
 std::string CMapSearchPath::NotFound(const std::vector<std::string>& folders, const std::string& name)
 {
     char working[4096];
-    const std::string here = getcwd(working, sizeof(working)) ? std::string(working) + "/" : std::string();
+    std::string here = getcwd(working, sizeof(working)) ? std::string(working) : std::string();
+    // The root ("/", the web page's data folder) already ends in the separator.
+    if (!here.empty() && here.back() != '/')
+        here += '/';
     std::string places;
     for (size_t i = 0; i < folders.size(); ++i)
         places += (i == 0 ? "" : i + 1 == folders.size() ? " or " : ", ") +
