@@ -18,6 +18,7 @@
 #include "PrivateXServer.h"
 #include "ProgramRun.h"
 #include "ScratchFolder.h"
+#include "XInput.h"
 #include "XServer.h"
 
 // After the test headers: Xlib's macros (None, Bool, ...) would clash with theirs.
@@ -175,35 +176,63 @@ TEST(BenchmarkWindow, ShowsTheFramesAndClosingTheWindowStopsTheRun)
     CXServer& server = CXServer::Shared();
     if (!server.IsOpen())
         GTEST_SKIP() << "no X server";
-    const CScratchFolder folder;
-    ASSERT_FALSE(folder.path.empty());
-    // Far more frames than the test waits for.
-    CBackgroundRun run({"--benchmark", "portal-map", "--map", "2", "--gl", "window", "--size", "120x90", "--warmup",
-                        "100000", "--frames", "100000"},
-                       folder);
-    std::vector<CXServer::CWindowInfo> windows;
-    ASSERT_TRUE(CDeadline::WaitFor([&] {
-        windows = server.FindWindows(kWindowTitle);
-        return !windows.empty();
-    })) << run.Err();
-    ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows[0].width, 120);
-    EXPECT_EQ(windows[0].height, 90);
-    // The demo's frames reach the screen: the map's walls, not a cleared view.
-    EXPECT_TRUE(CDeadline::WaitFor([&] {
-        std::vector<uint32_t> pixels;
-        if (!server.GetPixels(windows[0].x, windows[0].y, windows[0].width, windows[0].height, pixels))
-            return false;
-        size_t lit = 0;
-        for (uint32_t pixel : pixels)
-            lit += pixel != 0 ? 1 : 0;
-        return lit > pixels.size() / 2;
-    }));
-    server.SendCloseRequest(windows[0].id);
-    EXPECT_EQ(run.WaitForExit(), 1);
-    EXPECT_EQ(run.Out(), "");
-    EXPECT_EQ(run.Err(), "orvane: the benchmark's window was closed: nothing measured is printed\n");
-    EXPECT_TRUE(NoWindowLeft(server));
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;   // far more frames than the test waits for
+        bool escape;                          // Escape in the window instead of the close request
+        const char* message;
+    };
+    const std::vector<std::string> benchmark = {"--benchmark", "portal-map", "--map",  "2",      "--gl",
+                                                "window",      "--size",     "120x90", "--warmup", "100000",
+                                                "--frames",    "100000"};
+    const Case cases[] = {
+        {"benchmark, closed", benchmark, false, "orvane: the benchmark's window was closed: nothing measured is printed\n"},
+        {"benchmark, Escape", benchmark, true, "orvane: the benchmark's window was closed: nothing measured is printed\n"},
+        {"render, closed",
+         {"--render", "portal-map", "--map", "2", "--gl", "window", "--size", "120x90", "--frames", "100000", "--output",
+          "x.png"},
+         false,
+         "orvane: the render's window was closed: nothing is written\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CScratchFolder folder;
+        ASSERT_FALSE(folder.path.empty());
+        std::vector<std::string> arguments = c.arguments;
+        if (arguments[0] == "--render")
+            arguments.back() = folder / "x.png";
+        CBackgroundRun run(arguments, folder);
+        std::vector<CXServer::CWindowInfo> windows;
+        ASSERT_TRUE(CDeadline::WaitFor([&] {
+            windows = server.FindWindows(kWindowTitle);
+            return !windows.empty();
+        })) << run.Err();
+        ASSERT_EQ(windows.size(), 1u);
+        EXPECT_EQ(windows[0].width, 120);
+        EXPECT_EQ(windows[0].height, 90);
+        // The demo's frames reach the screen: the map's walls, not a cleared view.
+        EXPECT_TRUE(CDeadline::WaitFor([&] {
+            std::vector<uint32_t> pixels;
+            if (!server.GetPixels(windows[0].x, windows[0].y, windows[0].width, windows[0].height, pixels))
+                return false;
+            size_t lit = 0;
+            for (uint32_t pixel : pixels)
+                lit += pixel != 0 ? 1 : 0;
+            return lit > pixels.size() / 2;
+        }));
+        if (c.escape) {
+            // The keyboard focus follows the pointer.
+            EXPECT_TRUE(CXInput::MoveTo(windows[0].x + 60, windows[0].y + 45));
+            EXPECT_TRUE(CXInput::Key("Escape"));
+        } else {
+            server.SendCloseRequest(windows[0].id);
+        }
+        EXPECT_EQ(run.WaitForExit(), 1);
+        EXPECT_EQ(run.Out(), "");
+        EXPECT_EQ(run.Err(), c.message);
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err", "out"})) << "no PNG";
+        EXPECT_TRUE(NoWindowLeft(server));
+    }
 }
 
 TEST(BenchmarkWindow, RenderInAWindowWritesTheFramesOffscreenWrites)
