@@ -211,12 +211,7 @@ bool CShaderRenderer::ProjectToScreen(const CVector* point, int* x, int* y)
 
 bool CShaderRenderer::GetPixelGrid(int& gridWidth, int& gridHeight, float& gridFocalLength)
 {
-    if (!(focalLength > 0.0f) || width <= 0 || height <= 0)
-        return false;
-    gridWidth = width;
-    gridHeight = height;
-    gridFocalLength = focalLength;
-    return true;
+    return ViewMath::PixelGrid(width, height, focalLength, gridWidth, gridHeight, gridFocalLength);
 }
 
 CVector CShaderRenderer::ScreenToWorldDirection(int x, int y)

@@ -54,6 +54,17 @@ void ViewMath::CameraRotationMatrix(const CObjectFrame& frame, float out[16])
         out[i] = m[i];
 }
 
+bool ViewMath::PixelGrid(int width, int height, float focalLength, int& gridWidth, int& gridHeight,
+                         float& gridFocalLength)
+{
+    if (!(focalLength > 0.0f) || width <= 0 || height <= 0)
+        return false;
+    gridWidth = width;
+    gridHeight = height;
+    gridFocalLength = focalLength;
+    return true;
+}
+
 bool ViewMath::ProjectToScreen(const CVector& point, int width, int height, float focalLength, int* x, int* y)
 {
     if (!(point.z > kNearestProjectedZ))

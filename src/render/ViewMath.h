@@ -20,6 +20,9 @@ void CameraRotationMatrix(const CObjectFrame& frame, float out[16]);
 // False with x and y untouched when z <= 0.00001; false with them written when either
 // is 32000 or more away from 0.
 bool ProjectToScreen(const CVector& point, int width, int height, float focalLength, int* x, int* y);
+// The view's pixel grid, into gridWidth, gridHeight and gridFocalLength; false (them
+// untouched) while the view has no size or no focal length yet.
+bool PixelGrid(int width, int height, float focalLength, int& gridWidth, int& gridHeight, float& gridFocalLength);
 // Unit world direction through pixel (x, y); with no focal length yet (0, 0, 1), the
 // direction the demos look along with their camera at rest.
 CVector ScreenToWorldDirection(const float* modelView, int width, int height, float focalLength, int x, int y);
