@@ -23,6 +23,12 @@ void main()
 {
     vec4 position = vec4(aPosition, 1.0);
     gl_Position = uModelViewProjection * position;
+    // A corner on the eye plane (clip w within 1e-4 of 0) is kept that far off it: it is
+    // outside the near plane either way, and rasterisers clip such a corner differently
+    // (SwiftShader drew parts of a polygon with a corner at w = 5e-7 in front of nearer
+    // surfaces, where llvmpipe clips them away).
+    if (abs(gl_Position.w) < 1.0e-4)
+        gl_Position.w = gl_Position.w < 0.0 ? -1.0e-4 : 1.0e-4;
     vClipDistance = dot(uClipPlane, uModelView * position);
     vColour = aColour;
     vCoord0 = aCoord0;
