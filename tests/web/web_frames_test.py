@@ -174,7 +174,7 @@ def run_case(case, args, scratch):
     except browser_run.BrowserError as error:
         outcome.failure = str(error)
         return outcome
-    outcome.times = time_summary(page.frame_times)
+    outcome.times = time_summary(page.frame_times[args.warmup:])
     outcome.seconds = time.monotonic() - begin
     if (page.width, page.height) != (native.width, native.height) or len(page.rgba) != page.width * page.height * 4:
         outcome.failure = "the page sent %dx%d (%d bytes), the native frame is %dx%d" % (
@@ -242,6 +242,7 @@ def write_report(path, outcomes, benchmark):
 
 
 def main():
+    global FRAMES
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("cases", nargs="*", help="case names (%s)" % ", ".join(c.name for c in CASES))
     parser.add_argument("--all", action="store_true", help="every case")
@@ -255,7 +256,11 @@ def main():
     parser.add_argument("--screenshots", help="saves each browser frame as DIR/web-CASE.png")
     parser.add_argument("--report", help="writes the table of the cases (markdown) to FILE")
     parser.add_argument("--benchmark", action="store_true", help="adds the native shader benchmark to the report")
+    parser.add_argument("--frames", type=int, default=FRAMES,
+                        help="frames of the cases without a recording (default %d)" % FRAMES)
+    parser.add_argument("--warmup", type=int, default=0, help="first frames left out of the frame times")
     args = parser.parse_args()
+    FRAMES = args.frames
     if args.list:
         print("\n".join(c.name for c in CASES))
         return 0
