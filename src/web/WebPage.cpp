@@ -231,8 +231,16 @@ void CWebPage::Frame(double nowMs)
         const double wrapped = std::fmod(std::floor(nowMs), 4294967296.0);
         m_host.SetTime(static_cast<uint32_t>(wrapped >= 0.0 ? wrapped : 0.0));
     }
-    if (m_run->Running())
+    if (m_run->Running()) {
         m_run->Step();
+        // A test run's frame ends when the browser has drawn it, so that the frame times the
+        // page measures hold the drawing too: WebGL draws asynchronously, and Chromium's
+        // finish does not wait, but reading a pixel does.
+        if (m_testing) {
+            uint8_t pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
+    }
     if (!m_run->Running()) {
         if (m_testing)
             FinishTest();

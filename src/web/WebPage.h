@@ -75,7 +75,8 @@ public:
     bool StartNamedDemo(const char* name, int map);
 
     // One animation frame: with an interactive run the clock is set to nowMs first; one
-    // frame of the demo that runs, and the end of a run that was stopped.
+    // frame of the demo that runs (in a test run waited for until drawn), and the end of a
+    // run that was stopped.
     void Frame(double nowMs);
     bool IsRunning() const;
     // The command-line name of the demo that runs; "" when none.
