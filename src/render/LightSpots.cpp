@@ -6,17 +6,13 @@
 #include "geometry/Polygon.h"
 #include "math/ObjectFrame.h"
 #include "render/LightTargets.h"
-#include "render/Renderer.h"
-#include "render/RendererCodes.h"
 #include "texture/Texture.h"
-#include "texture/TextureTable.h"
 
 namespace {
 
 constexpr int kPointLight = 1;
 // Falloff discs of the lightmap levels: 10 steps over the light's radius.
 constexpr float kLevelsPerRadius = 10.0f;
-constexpr int kLastLevel = 9;
 
 }  // namespace
 
@@ -55,28 +51,4 @@ ELightSpots CollectLightSpots(CLightTargets& targets, const CPolygon& polygon, c
             return ELightSpots::kFull;
     }
     return targets.PendingSpotCount() > 0 ? ELightSpots::kSome : ELightSpots::kNone;
-}
-
-void DrawLitLightmap(CRenderer& renderer, CTexture& stored, const CLightSpot* spots, int spotCount)
-{
-    renderer.LoadIdentity();
-    renderer.Rotate(180.0f, 0.0f, 1.0f, 0.0f);
-    renderer.Translate(0.0f, 0.0f, 1.0f);
-    // The stored lightmap fills the tile.
-    renderer.DrawQuad(CColor(255, 255, 255), 255, &stored);
-    // From here (0, 0) is the lightmap's (u, v) = (0, 0) corner and one unit of v its height.
-    renderer.Translate(1.0f, -1.0f, 0.0f);
-    renderer.Scale(-2.0f * stored.heightF / stored.widthF, 2.0f, 1.0f);
-    renderer.SetBlendMode(kBlendScreen);
-    for (int i = 0; i < spotCount; ++i) {
-        const CLightSpot& spot = spots[i];
-        renderer.PushMatrix();
-        renderer.Translate(spot.u * stored.widthF / stored.heightF, spot.v, 0.0f);
-        renderer.Scale(spot.size, spot.size, 1.0f);
-        CTexture* second = spot.level < kLastLevel ? g_textureTable.GetLightmapLevel(spot.level + 1) : nullptr;
-        renderer.DrawBlendedQuad(spot.colour, spot.fraction, g_textureTable.GetLightmapLevel(spot.level), second,
-                                 kQuadShape);
-        renderer.PopMatrix();
-    }
-    renderer.SetBlendMode(kBlendAlpha);
 }

@@ -4,6 +4,7 @@
 
 #include "render/LightTargets.h"
 #include "texture/Texture.h"
+#include "texture/TextureTable.h"
 
 bool CSpotQuad::InTile(const CLightTile& tile, const CTexture& stored, const CLightSpot& spot, CSpotQuad& quad)
 {
@@ -59,6 +60,13 @@ bool CLightTileBatch::Add(const CLightTile* tile, CTexture* stored)
         return false;
     entries[count++] = Entry{tile, stored, false};
     return true;
+}
+
+void CLightTileBatch::RunTextures(const Run& run, CTexture*& first, CTexture*& second)
+{
+    const bool levelled = run.level != kOtherLevels;
+    first = levelled ? g_textureTable.GetLightmapLevel(run.level) : nullptr;
+    second = levelled && run.level + 1 < kFalloffLevels ? g_textureTable.GetLightmapLevel(run.level + 1) : nullptr;
 }
 
 void CLightTileBatch::OrderSpots(const CLightTargets& targets, int levelCount)

@@ -69,6 +69,12 @@ public:
     const Run& RunAt(int i) const { return runs[i]; }
     const Spot& SpotAt(int i) const { return ordered[i]; }
 
+    // The falloff textures a run's spots are drawn with: its level's and the next level's
+    // (null beyond the last level, both null for kOtherLevels).
+    static void RunTextures(const Run& run, CTexture*& first, CTexture*& second);
+    // The levels OrderSpots is given: the texture table's lightmap levels.
+    static constexpr int kFalloffLevels = 10;
+
 private:
     std::unique_ptr<Entry[]> entries;
     int count = 0;

@@ -11,13 +11,13 @@
 #include "geometry/Polygon.h"
 #include "render/LightSpots.h"
 #include "render/LightTileBatch.h"
+#include "render/LightTilePlacement.h"
 #include "render/RendererCodes.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
 namespace {
 
-constexpr int kLastLevel = 9;
 // Groups saved while drawing into the target. They are pushed in one call: Mesa 22.3
 // loses the viewport when separately pushed groups are popped one after another.
 constexpr GLbitfield kTargetAttributeGroups =
@@ -77,53 +77,29 @@ int COpenGLRenderer::PrepareLightTiles(const PolygonCall& call, const CPolygon* 
                                        const CLightList& lights, const CObjectFrame* lightFrame,
                                        TileSession& session, const CLightTile** tiles, bool* full)
 {
-    const CVertex* vertices = call.vertices;
-    int i = first;
-    for (; i < count && i - first < kLightBatch; ++i) {
-        const CPolygon& polygon = polygons[i];
-        const CLightTile*& tile = tiles[i - first];
-        tile = nullptr;
-        CTexture* stored = polygon.lightmapIndex >= 0 ? call.lightmaps[polygon.lightmapIndex] : nullptr;
-        if (!stored || !polygon.enabled || polygon.cornerCount <= 0 || !polygon.vertexIndices ||
-            (call.ordinaryPass && polygon.portalSurface && !HasDecals(polygon, call.decalSets)) ||
-            !FacesCamera(polygon, vertices, *call.view))
-            continue;
-        PrepareDynamic(*stored);
-        const ELightSpots spots = CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame);
-        if (spots == ELightSpots::kNone)
-            continue;
-        CLightTargets::Placement placement = CLightTargets::Placement::kNone;
-        if (spots == ELightSpots::kSome)
-            tile = lightTargets.Place(stored, stored->width, stored->height, placement);
-        if (!tile && session.holding) {
-            // Full: what is in the target waits for its polygons to be drawn; the next
-            // batch starts from an empty target.
-            if (full)
-                *full = true;
-            break;
+    struct Host final : CLightTileHost {
+        COpenGLRenderer& renderer;
+        const PolygonCall& call;
+        TileSession& session;
+        Host(COpenGLRenderer& r, const PolygonCall& c, TileSession& s) : renderer(r), call(c), session(s) {}
+        bool FacesCamera(const CPolygon& polygon) override
+        {
+            return renderer.FacesCamera(polygon, call.vertices, *call.view);
         }
-        if (!tile) {
-            // Nothing of this session is in the target yet, and what earlier sessions put
-            // there is drawn with: start from an empty target (the other one), large
-            // enough for this lightmap.
-            if (stored->width > lightTargets.Width() || stored->height > lightTargets.Height())
-                ResizeLightTarget(stored->width, stored->height);
-            StartNextFilling();
-            if (CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame) == ELightSpots::kSome)
-                tile = lightTargets.Place(stored, stored->width, stored->height, placement);
-            if (!tile)
-                continue;
+        void PrepareDynamic(CTexture& stored) override { renderer.PrepareDynamic(stored); }
+        void ResizeLightTarget(int width, int height) override { renderer.ResizeLightTarget(width, height); }
+        void StartNextFilling() override { renderer.StartNextFilling(); }
+        void BeginLightTiles() override
+        {
+            if (!session.bound) {
+                session.clipPlaneWasEnabled = renderer.BeginLightTiles();
+                session.bound = true;
+            }
         }
-        session.holding = true;
-        if (placement != CLightTargets::Placement::kNew)
-            continue;
-        if (!session.bound) {
-            session.clipPlaneWasEnabled = BeginLightTiles();
-            session.bound = true;
-        }
-        tileBatch.Add(tile, stored);
-    }
-    return i;
+    } host(*this, call, session);
+    const CLightTileCall tileCall{polygons,        count, call.vertices, call.lightmaps, call.decalSets,
+                                  call.ordinaryPass, &lights, lightFrame};
+    return PlaceLightTiles(host, lightTargets, tileBatch, tileCall, first, session.holding, tiles, full);
 }
 
 bool COpenGLRenderer::HasDecals(const CPolygon& polygon, const CDecalSet* decalSets)
@@ -254,12 +230,12 @@ void COpenGLRenderer::DrawTileCopies()
 void COpenGLRenderer::DrawTileSpots()
 {
     SetBlendMode(kBlendScreen);
-    tileBatch.OrderSpots(lightTargets, kLastLevel + 1);
+    tileBatch.OrderSpots(lightTargets, CLightTileBatch::kFalloffLevels);
     for (int r = 0; r < tileBatch.RunCount(); ++r) {
         const CLightTileBatch::Run& run = tileBatch.RunAt(r);
-        const bool levelled = run.level != CLightTileBatch::kOtherLevels;
-        CTexture* first = levelled ? g_textureTable.GetLightmapLevel(run.level) : nullptr;
-        CTexture* second = levelled && run.level < kLastLevel ? g_textureTable.GetLightmapLevel(run.level + 1) : nullptr;
+        CTexture* first = nullptr;
+        CTexture* second = nullptr;
+        CLightTileBatch::RunTextures(run, first, second);
         const int textures = BindBlendedQuad(first, second, kQuadShape);
         if (textures == 0) {
             DisableUnit(1);

@@ -9,6 +9,7 @@
 #include "render/GlStateCache.h"
 #include "render/LightTargets.h"
 #include "render/LightTileBatch.h"
+#include "render/LightTilePlacement.h"
 #include "render/OverlayMask.h"
 #include "render/PolygonBatchLayout.h"
 #include "render/Renderer.h"
@@ -203,7 +204,7 @@ private:
         float offsetV = 0.0f;
     };
     // Polygons whose lit lightmaps one PrepareLightTiles call places.
-    static constexpr int kLightBatch = 512;
+    static constexpr int kLightBatch = kLightTilePolygons;
 
     // One DrawPolygons call, handed down to each of its steps and, changed, to the decal
     // calls it makes (no decal sets and no lights, the host's lightmap as override).
@@ -297,16 +298,9 @@ private:
                      const LightmapMapping& mapping);
     // Whether DrawPolygons with these arguments runs the light pass.
     bool LightPassRuns(CTexture** lightmaps, const CLightList* lights, const CTexture* lightmapOverride) const;
-    // The light pass of polygons first to count - 1 of call, up to kLightBatch of them,
+    // PlaceLightTiles (LightTilePlacement.h) for polygons first to count - 1 of call,
     // within session's framebuffer bind (made on the first tile to draw and left to the
-    // caller to end): each facing polygon with a lightmap and lights in range gets a tile
-    // (tiles[i - first], null for none) holding its stored lightmap with the spots,
-    // drawn unless this frame already has the same tile or the previous frame left it in
-    // place. A portal surface in an ordinary pass needs one only for its decals. Returns
-    // the polygon after the last one handled, earlier than count when the target is full.
-    // A polygon without room empties the target when the session holds no tile yet (what
-    // the target holds was drawn with); otherwise it ends the call, and with full given
-    // sets *full.
+    // caller to end) and with the session's holding.
     int PrepareLightTiles(const PolygonCall& call, const CPolygon* polygons, int first, int count,
                           const CLightList& lights, const CObjectFrame* lightFrame, TileSession& session,
                           const CLightTile** tiles, bool* full);

@@ -4,23 +4,19 @@
 #include "geometry/LightList.h"
 #include "geometry/Polygon.h"
 #include "render/LightSpots.h"
+#include "render/LightTilePlacement.h"
 #include "render/RendererCodes.h"
 #include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
-namespace {
-
-// View of a tile: at distance 1 a 90-degree square view shows exactly the unit quad.
-constexpr double kTargetFieldOfView = 90.0;
-constexpr double kTargetNear = 0.1;
-constexpr double kTargetFar = 1000.0;
-
-}  // namespace
-
 void CShaderRenderer::BeginLightPreparation()
 {
     EndLightPreparation();
+    // The calls prepared before the target ran full are drawn: the next batch takes the
+    // whole target.
+    if (preparationFull)
+        lightTargets.Reset();
     preparing = true;
     preparationFull = false;
     preparationView = ViewPoint();
@@ -32,9 +28,11 @@ void CShaderRenderer::PrepareLights(const CPolygon* polygons, int count, const C
 {
     if (!preparing || preparationFull || !polygons || !vertices || !LightPassRuns(lightmaps, lights, nullptr))
         return;
+    // Only the placement matters here: the drawing call finds the tiles again.
+    const CLightTile* tiles[kLightTilePolygons];
     for (int first = 0; first < count && !preparationFull;)
         first = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
-                                  lightFrame, preparationView, preparationSession, &preparationFull);
+                                  lightFrame, preparationView, preparationSession, tiles, &preparationFull);
 }
 
 void CShaderRenderer::SetLightPreparationEye(const CVector& eye)
@@ -61,49 +59,29 @@ bool CShaderRenderer::LightPassRuns(CTexture** lightmaps, const CLightList* ligh
 int CShaderRenderer::PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
                                        CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                                        const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
-                                       TargetSession& session, bool* full)
+                                       TargetSession& session, const CLightTile** tiles, bool* full)
 {
-    bool holding = false;
-    int i = first;
-    for (; i < count && i - first < kLightBatch; ++i) {
-        const CPolygon& polygon = polygons[i];
-        const CLightTile*& tile = batchTiles[i - first];
-        tile = nullptr;
-        CTexture* stored = polygon.lightmapIndex >= 0 ? lightmaps[polygon.lightmapIndex] : nullptr;
-        if (!stored || !polygon.enabled || polygon.cornerCount <= 0 || !polygon.vertexIndices ||
-            (ordinaryPass && polygon.portalSurface && !HasDecals(polygon, decalSets)) ||
-            !FacesCamera(polygon, vertices, view))
-            continue;
-        PrepareDynamic(*stored);
-        const ELightSpots spots = CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame);
-        if (spots == ELightSpots::kNone)
-            continue;
-        CLightTargets::Placement placement = CLightTargets::Placement::kNone;
-        if (spots == ELightSpots::kSome)
-            tile = lightTargets.Place(stored, stored->width, stored->height, placement);
-        if (!tile && full) {
-            *full = true;
-            break;
+    struct Host final : CLightTileHost {
+        CShaderRenderer& renderer;
+        const CVertex* vertices;
+        ViewPoint& view;
+        TargetSession& session;
+        Host(CShaderRenderer& r, const CVertex* v, ViewPoint& p, TargetSession& s)
+            : renderer(r), vertices(v), view(p), session(s)
+        {
         }
-        if (!tile && holding)
-            break;
-        if (!tile) {
-            if (stored->width > lightTargets.Width() || stored->height > lightTargets.Height())
-                ResizeLightTarget(stored->width, stored->height);
-            lightTargets.Reset();
-            if (CollectLightSpots(lightTargets, polygon, vertices, *stored, lights, lightFrame) == ELightSpots::kSome)
-                tile = lightTargets.Place(stored, stored->width, stored->height, placement);
-            if (!tile)
-                continue;
+        bool FacesCamera(const CPolygon& polygon) override { return renderer.FacesCamera(polygon, vertices, view); }
+        void PrepareDynamic(CTexture& stored) override { renderer.PrepareDynamic(stored); }
+        void ResizeLightTarget(int width, int height) override { renderer.ResizeLightTarget(width, height); }
+        void StartNextFilling() override { renderer.lightTargets.Reset(); }
+        void BeginLightTiles() override
+        {
+            if (!session.bound)
+                renderer.BeginLightTiles(session);
         }
-        holding = true;
-        if (placement != CLightTargets::Placement::kNew)
-            continue;
-        if (!session.bound)
-            BeginLightTiles(session);
-        DrawLightTile(*tile, *stored);
-    }
-    return i;
+    } host(*this, vertices, view, session);
+    const CLightTileCall call{polygons, count, vertices, lightmaps, decalSets, ordinaryPass, &lights, lightFrame};
+    return PlaceLightTiles(host, lightTargets, tileBatch, call, first, session.holding, tiles, full);
 }
 
 void CShaderRenderer::BeginLightTiles(TargetSession& session)
@@ -115,30 +93,99 @@ void CShaderRenderer::BeginLightTiles(TargetSession& session)
     session.depthTest = depthTest;
     session.stencilTest = stencilTest;
     session.culling = culling;
-    session.scissorTest = scissorTest;
     for (int i = 0; i < 4; ++i)
         session.clipPlane[i] = clipPlane[i];
     EnableStencil(false);
-    SetCapability(GL_SCISSOR_TEST, scissorTest, false);
     DisableClipPlane();
     SetCapability(GL_CULL_FACE, culling, false);
     EnableDepth(false);
     glState.BindFramebuffer(framebuffer);
+    // Drawing in the target's texels.
+    const CTexture& target = g_textureTable.lightmapTarget;
+    SetViewport(0, 0, target.width, target.height);
+    modelViewStack[stackTop] = CMatrix4();
     projection = CMatrix4();
-    projection.Perspective(kTargetFieldOfView, 1.0, kTargetNear, kTargetFar);
+    projection.Ortho(0.0, target.width, 0.0, target.height, -1.0, 1.0);
     MatricesChanged();
+    tileBatch.Clear();
 }
 
-void CShaderRenderer::DrawLightTile(const CLightTile& tile, CTexture& stored)
+void CShaderRenderer::DrawTileCopies()
 {
-    ++lightPasses;
-    SetViewport(tile.x, tile.y, tile.width, tile.height);
-    DrawLitLightmap(*this, stored, lightTargets.Spots(tile), tile.spotCount);
+    SetBlendMode(kBlendNone);
+    for (int i = 0; i < tileBatch.Count(); ++i) {
+        const CLightTile& tile = *tileBatch[i].tile;
+        CTexture* stored = tileBatch[i].stored;
+        ++lightPasses;
+        // The stored lightmap filling the tile, its texel centres on the tile's (white
+        // where it cannot be applied).
+        Batch batch;
+        if (Prepare(stored)) {
+            batch.SetUnit(0, *stored, GL_REPEAT);
+            batch.combine = stored->format == kFormatAlpha ? CShaderPrograms::kAlphaTexture : CShaderPrograms::kTexture;
+        }
+        const float left = static_cast<float>(tile.x);
+        const float bottom = static_cast<float>(tile.y);
+        const float right = static_cast<float>(tile.x + tile.width);
+        const float top = static_cast<float>(tile.y + tile.height);
+        const float corners[4][4] = {{left, bottom, 0, 0}, {right, bottom, 1, 0}, {right, top, 1, 1}, {left, top, 0, 1}};
+        AppendQuad(batch, corners, CColor(255, 255, 255), 255);
+    }
+}
+
+void CShaderRenderer::DrawTileSpots()
+{
+    SetBlendMode(kBlendScreen);
+    tileBatch.OrderSpots(lightTargets, CLightTileBatch::kFalloffLevels);
+    for (int r = 0; r < tileBatch.RunCount(); ++r) {
+        const CLightTileBatch::Run& run = tileBatch.RunAt(r);
+        CTexture* first = nullptr;
+        CTexture* second = nullptr;
+        CLightTileBatch::RunTextures(run, first, second);
+        // As DrawBlendedQuad combines the level textures.
+        Batch batch;
+        if (Prepare(first)) {
+            const bool twoTextures = Prepare(second);
+            batch.SetUnit(0, *first, GL_REPEAT);
+            if (twoTextures)
+                batch.SetUnit(1, *second, GL_REPEAT);
+            batch.combine = twoTextures ? CShaderPrograms::kShapeBetween : CShaderPrograms::kShape;
+            blendedQuadMode = kQuadShape;
+        }
+        for (int i = run.first; i < run.first + run.count; ++i) {
+            const CLightTileBatch::Spot& placed = tileBatch.SpotAt(i);
+            const CLightTileBatch::Entry& entry = tileBatch[placed.entry];
+            const CLightSpot& spot = *placed.spot;
+            CSpotQuad quad;
+            if (!CSpotQuad::InTile(*entry.tile, *entry.stored, spot, quad))
+                continue;
+            const float corners[4][4] = {{quad.left, quad.bottom, quad.sLeft, quad.tBottom},
+                                         {quad.right, quad.bottom, quad.sRight, quad.tBottom},
+                                         {quad.right, quad.top, quad.sRight, quad.tTop},
+                                         {quad.left, quad.top, quad.sLeft, quad.tTop}};
+            AppendQuad(batch, corners, spot.colour, spot.fraction);
+        }
+    }
+    SetBlendMode(kBlendAlpha);
+}
+
+void CShaderRenderer::AppendQuad(const Batch& batch, const float corners[4][4], CColor colour, uint8_t alpha)
+{
+    static constexpr int kFan[6] = {0, 1, 2, 0, 2, 3};
+    CStreamVertex* v = Append(batch, 6);
+    for (int k = 0; k < 6; ++k) {
+        const float* c = corners[kFan[k]];
+        v[k] = CStreamVertex{c[0], c[1], 0.0f, colour.r, colour.g, colour.b, alpha, c[2], c[3], c[2], c[3]};
+    }
 }
 
 void CShaderRenderer::EndLightTiles(TargetSession& session)
 {
+    // Every stored lightmap copied into its tile, then the tiles' spots added.
+    DrawTileCopies();
+    DrawTileSpots();
     Flush();
+    tileBatch.Clear();
     glState.BindFramebuffer(0);
     SetViewport(0, 0, width, height);
     modelViewStack[stackTop] = session.modelView;
@@ -147,7 +194,6 @@ void CShaderRenderer::EndLightTiles(TargetSession& session)
     EnableDepth(session.depthTest);
     SetCapability(GL_CULL_FACE, culling, session.culling);
     EnableStencil(session.stencilTest);
-    SetCapability(GL_SCISSOR_TEST, scissorTest, session.scissorTest);
     for (int i = 0; i < 4; ++i)
         clipPlane[i] = session.clipPlane[i];
     ++clipSerial;

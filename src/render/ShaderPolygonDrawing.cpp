@@ -3,6 +3,7 @@
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
 #include "geometry/Mesh.h"
+#include "render/LightTilePlacement.h"
 #include "render/PolygonColours.h"
 #include "render/RendererCodes.h"
 #include "texture/Texture.h"
@@ -56,19 +57,21 @@ void CShaderRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
     Flush();
     ViewPoint view;
     const bool lightPass = LightPassRuns(lightmaps, lights, lightmapOverride);
+    // The lit lightmaps of the polygons of one batch of the light pass.
+    const CLightTile* tiles[kLightTilePolygons];
     ++polygonCallDepth;
     for (int first = 0; first < count;) {
         int end = count;
         if (lightPass) {
             TargetSession session;
             end = PrepareLightTiles(polygons, first, count, vertices, lightmaps, decalSets, ordinaryPass, *lights,
-                                    lightFrame, view, session, nullptr);
+                                    lightFrame, view, session, tiles, nullptr);
             if (session.bound)
                 EndLightTiles(session);
         }
         for (int i = first; i < end; ++i)
             DrawPolygon(polygons[i], vertices, tint, alpha, lightmaps, decalSets, ordinaryPass, lightmapOverride,
-                        lightPass ? batchTiles[i - first] : nullptr, view);
+                        lightPass ? tiles[i - first] : nullptr, view);
         first = end;
     }
     --polygonCallDepth;

@@ -7,6 +7,7 @@
 
 #include "render/GlStateCache.h"
 #include "render/LightTargets.h"
+#include "render/LightTileBatch.h"
 #include "render/Matrix4.h"
 #include "render/OverlayMask.h"
 #include "render/Renderer.h"
@@ -86,12 +87,15 @@ public:
                        CDecalSet* decalSets, bool ordinaryPass, CLightList* lights,
                        const CObjectFrame* lightFrame) override;
     void EndLightPreparation() override;
+    bool IsLightPreparationFull() const override { return preparationFull; }
     void SetLightPreparationEye(const CVector& eye) override;
     void DrawOverlaySegments(const CVector* ends, const CColor* colours, int segmentCount) override;
     void DrawOverlayPixels(const int16_t* xy, int count, const CColor& colour, const CColor& shadow) override;
 
     // True while a context exists.
     bool HasContext() const { return glContext; }
+    // Placement of the lit lightmaps in the render target (g_textureTable.lightmapTarget).
+    CLightTargets lightTargets;
 
 private:
     // The camera position, found once per DrawPolygons call when a facing test needs it.
@@ -124,6 +128,9 @@ private:
     // State the light pass sets aside while it draws into the render target.
     struct TargetSession {
         bool bound = false;
+        // A polygon of the session has a tile: from then on the target is not emptied
+        // within the session.
+        bool holding = false;
         CMatrix4 modelView;
         CMatrix4 projection;
         bool depthTest = false;
@@ -132,7 +139,6 @@ private:
         bool scissorTest = false;
         float clipPlane[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     };
-    static constexpr int kLightBatch = CLightTargets::kMaxTiles;
     static constexpr int kStackDepth = 32;
 
     // --- drawing (ShaderPolygonDrawing.cpp) ---
@@ -178,12 +184,24 @@ private:
 
     // --- the light pass (ShaderLightPass.cpp) ---
     bool LightPassRuns(CTexture** lightmaps, const CLightList* lights, const CTexture* lightmapOverride) const;
+    // PlaceLightTiles (LightTilePlacement.h) within session's framebuffer bind.
     int PrepareLightTiles(const CPolygon* polygons, int first, int count, const CVertex* vertices,
                           CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                           const CLightList& lights, const CObjectFrame* lightFrame, ViewPoint& view,
-                          TargetSession& session, bool* full);
+                          TargetSession& session, const CLightTile** tiles, bool* full);
+    // Sets state aside, binds the framebuffer and views the whole target in its texels;
+    // empties tileBatch.
     void BeginLightTiles(TargetSession& session);
-    void DrawLightTile(const CLightTile& tile, CTexture& stored);
+    // Every stored lightmap of tileBatch drawn into its tile, without blending.
+    void DrawTileCopies();
+    // Every spot of tileBatch added into its tile, cut to it (CSpotQuad), with screen
+    // blending, in the order of CLightTileBatch::OrderSpots: a draw per run. Leaves alpha
+    // blending on.
+    void DrawTileSpots();
+    // Two triangles of corners (x, y, s, t each, the same s, t on both units) in colour.
+    void AppendQuad(const Batch& batch, const float corners[4][4], CColor colour, uint8_t alpha);
+    // The tiles of tileBatch drawn (DrawTileCopies, then DrawTileSpots), then the state
+    // of before BeginLightTiles.
     void EndLightTiles(TargetSession& session);
     void CreateFramebuffer(int width, int height);
     void ResizeLightTarget(int width, int height);
@@ -247,8 +265,8 @@ private:
     // The light pass.
     GLuint framebuffer = 0;
     long lightPasses = 0;
-    CLightTargets lightTargets;
-    const CLightTile* batchTiles[kLightBatch] = {};
+    // The tiles of the open session still to be drawn.
+    CLightTileBatch tileBatch;
     const CLightTile* decalTile = nullptr;
     bool preparing = false;
     bool preparationFull = false;

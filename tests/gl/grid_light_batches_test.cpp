@@ -19,6 +19,7 @@
 #include "portal/Frustum.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
+#include "render/ShaderRenderer.h"
 #include "texture/TextureTable.h"
 
 namespace {
@@ -53,19 +54,19 @@ public:
         m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis1));
     }
 
-    // One frame: its pixels, framebuffer binds and light passes.
+    // One frame by the context's renderer: its pixels, framebuffer binds and light passes.
     std::vector<uint8_t> Draw(long long* binds = nullptr, long* passes = nullptr)
     {
-        COpenGLRenderer& renderer = m_gl.Renderer();
+        CRenderer& renderer = m_gl.Active();
         renderer.Clear(0);
         m_gl.SetCamera(m_camera, kFieldOfView);
-        const long long bindsBefore = renderer.glState.FramebufferBinds();
-        const long passesBefore = renderer.GetLightPassCount();
+        const CRenderCounts before = renderer.GetCounts();
         m_map.Render(&renderer, m_frustum, -1, true);
+        const CRenderCounts after = renderer.GetCounts();
         if (binds)
-            *binds = renderer.glState.FramebufferBinds() - bindsBefore;
+            *binds = after.framebufferBinds - before.framebufferBinds;
         if (passes)
-            *passes = renderer.GetLightPassCount() - passesBefore;
+            *passes = static_cast<long>(after.lightPasses - before.lightPasses);
         return m_gl.ReadRgba();
     }
 
@@ -109,6 +110,35 @@ void UseWholeTarget(COpenGLRenderer& renderer)
 {
     const CTexture& target = g_textureTable.lightmapTarget;
     renderer.lightTargets.SetSize(target.width, target.height);
+}
+
+// The light targets of the context's renderer.
+CLightTargets& LightTargetsOf(CGlTestContext& gl)
+{
+    if (auto* shader = dynamic_cast<CShaderRenderer*>(&gl.Active()))
+        return shader->lightTargets;
+    return gl.Renderer().lightTargets;
+}
+
+// Both renderers place and draw their tiles with the same code: on either, a frame in many
+// fillings of the target is pixel for pixel the frame of one filling.
+TEST(GridLightBatchesTest, OnEitherRendererSeveralFillingsLookAsOne)
+{
+    constexpr int kCells = 16;
+    CGlTestContext gl(kWidth, kHeight);
+    GridFrame grid(gl, kCells);
+    CLightTargets& targets = LightTargetsOf(gl);
+    long long binds = 0;
+    const std::vector<uint8_t> whole = grid.Draw(&binds);
+    EXPECT_EQ(binds, 2);
+    targets.SetSize(kSmallTarget, kSmallTarget);
+    long passes = 0;
+    const std::vector<uint8_t> batched = grid.Draw(&binds, &passes);
+    EXPECT_EQ(CountDifferent(whole, batched), 0);
+    EXPECT_GT(binds, 20);
+    EXPECT_GT(passes, 200);
+    const CTexture& target = g_textureTable.lightmapTarget;
+    targets.SetSize(target.width, target.height);
 }
 
 TEST(GridLightBatchesTest, AFrameOfSeveralFillingsLooksAsOneFilling)
