@@ -10,6 +10,8 @@ void CTraversalStats::Reset()
     mirrorPasses = 0;
     mirrorPassesLeftOut = 0;
     mirrorWindowsWithoutPixels = 0;
+    reflectedPolygons = 0;
+    reflectedPolygonsSent = 0;
     windowCount = 0;
     windowsDropped = 0;
 }

@@ -411,6 +411,9 @@ TEST_P(FrontEndTest, ListsEachPassWithItsSectorsAndTheMirrorsItSaw)
         EXPECT_EQ(traversal.GetStats().mirrorPasses, c.passes - 1);
         EXPECT_EQ(traversal.GetStats().mirrorPassesLeftOut, c.leftOut);
         EXPECT_EQ(traversal.GetStats().mirrorLevels, unsigned(c.passes - 1));
+        // Each reflection weighs the box's polygons; the frame's counts are its own.
+        EXPECT_EQ(traversal.GetStats().reflectedPolygons, (c.passes - 1) * map.GetSector(0)->polygonCount);
+        EXPECT_LE(traversal.GetStats().reflectedPolygonsSent, traversal.GetStats().reflectedPolygons);
     }
 }
 
