@@ -40,6 +40,33 @@ bool CSpotQuad::InTile(const CLightTile& tile, const CTexture& stored, const CLi
     return true;
 }
 
+void CSpotQuad::Corners(float corners[4][4]) const
+{
+    const float values[4][4] = {
+        {left, bottom, sLeft, tBottom}, {right, bottom, sRight, tBottom}, {right, top, sRight, tTop}, {left, top, sLeft, tTop}};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 4; ++k)
+            corners[i][k] = values[i][k];
+}
+
+CSpotQuad CSpotQuad::Filling(const CLightTile& tile)
+{
+    return CSpotQuad{static_cast<float>(tile.x),
+                     static_cast<float>(tile.x + tile.width),
+                     static_cast<float>(tile.y),
+                     static_cast<float>(tile.y + tile.height),
+                     0.0f,
+                     1.0f,
+                     0.0f,
+                     1.0f};
+}
+
+bool CLightTileBatch::QuadAt(int i, CSpotQuad& quad) const
+{
+    const Entry& entry = entries[ordered[i].entry];
+    return CSpotQuad::InTile(*entry.tile, *entry.stored, *ordered[i].spot, quad);
+}
+
 CLightTileBatch::CLightTileBatch()
     : entries(new Entry[CLightTargets::kMaxTiles]),
       active(new int[CLightTargets::kMaxTiles]),

@@ -22,6 +22,10 @@ struct CSpotQuad {
 
     // The square of spot on tile (a copy of stored); false when none of it lies in the tile.
     static bool InTile(const CLightTile& tile, const CTexture& stored, const CLightSpot& spot, CSpotQuad& quad);
+    // Its corners (x, y, s, t) counterclockwise from the lower left.
+    void Corners(float corners[4][4]) const;
+    // The quad filling tile, (s, t) from (0, 0) at its lower left to (1, 1).
+    static CSpotQuad Filling(const CLightTile& tile);
 };
 
 // The lit lightmaps one framebuffer bind of the light pass draws, all at its end: the
@@ -68,6 +72,8 @@ public:
     int RunCount() const { return runCount; }
     const Run& RunAt(int i) const { return runs[i]; }
     const Spot& SpotAt(int i) const { return ordered[i]; }
+    // The square of SpotAt(i) cut to its tile; false when none of it lies there.
+    bool QuadAt(int i, CSpotQuad& quad) const;
 
     // The falloff textures a run's spots are drawn with: its level's and the next level's
     // (null beyond the last level, both null for kOtherLevels).

@@ -207,21 +207,15 @@ void COpenGLRenderer::DrawTileCopies()
         } else {
             UnbindUnit(0);
         }
-        const GLfloat left = static_cast<GLfloat>(tile.x);
-        const GLfloat bottom = static_cast<GLfloat>(tile.y);
-        const GLfloat right = static_cast<GLfloat>(tile.x + tile.width);
-        const GLfloat top = static_cast<GLfloat>(tile.y + tile.height);
+        GLfloat corners[4][4];
+        CSpotQuad::Filling(tile).Corners(corners);
         ++drawCalls;
         glBegin(GL_QUADS);
         glColor3ub(255, 255, 255);
-        TexCoord(0, 0.0f, 0.0f);
-        glVertex2f(left, bottom);
-        TexCoord(0, 1.0f, 0.0f);
-        glVertex2f(right, bottom);
-        TexCoord(0, 1.0f, 1.0f);
-        glVertex2f(right, top);
-        TexCoord(0, 0.0f, 1.0f);
-        glVertex2f(left, top);
+        for (const GLfloat* corner : corners) {
+            TexCoord(0, corner[2], corner[3]);
+            glVertex2f(corner[0], corner[1]);
+        }
         glEnd();
     }
     UnbindUnit(0);
@@ -244,17 +238,13 @@ void COpenGLRenderer::DrawTileSpots()
         ++drawCalls;
         glBegin(GL_QUADS);
         for (int i = run.first; i < run.first + run.count; ++i) {
-            const CLightTileBatch::Spot& placed = tileBatch.SpotAt(i);
-            const CLightTileBatch::Entry& entry = tileBatch[placed.entry];
-            const CLightSpot& spot = *placed.spot;
             CSpotQuad quad;
-            if (!CSpotQuad::InTile(*entry.tile, *entry.stored, spot, quad))
+            if (!tileBatch.QuadAt(i, quad))
                 continue;
+            const CLightSpot& spot = *tileBatch.SpotAt(i).spot;
             glColor4ub(spot.colour.r, spot.colour.g, spot.colour.b, spot.fraction);
-            const GLfloat corners[4][4] = {{quad.left, quad.bottom, quad.sLeft, quad.tBottom},
-                                           {quad.right, quad.bottom, quad.sRight, quad.tBottom},
-                                           {quad.right, quad.top, quad.sRight, quad.tTop},
-                                           {quad.left, quad.top, quad.sLeft, quad.tTop}};
+            GLfloat corners[4][4];
+            quad.Corners(corners);
             for (const GLfloat* corner : corners) {
                 if (textures > 0)
                     TexCoord(0, corner[2], corner[3]);

@@ -124,12 +124,7 @@ void CShaderRenderer::DrawTileCopies()
             batch.SetUnit(0, *stored, GL_REPEAT);
             batch.combine = stored->format == kFormatAlpha ? CShaderPrograms::kAlphaTexture : CShaderPrograms::kTexture;
         }
-        const float left = static_cast<float>(tile.x);
-        const float bottom = static_cast<float>(tile.y);
-        const float right = static_cast<float>(tile.x + tile.width);
-        const float top = static_cast<float>(tile.y + tile.height);
-        const float corners[4][4] = {{left, bottom, 0, 0}, {right, bottom, 1, 0}, {right, top, 1, 1}, {left, top, 0, 1}};
-        AppendQuad(batch, corners, CColor(255, 255, 255), 255);
+        AppendQuad(batch, CSpotQuad::Filling(tile), CColor(255, 255, 255), 255);
     }
 }
 
@@ -153,25 +148,21 @@ void CShaderRenderer::DrawTileSpots()
             blendedQuadMode = kQuadShape;
         }
         for (int i = run.first; i < run.first + run.count; ++i) {
-            const CLightTileBatch::Spot& placed = tileBatch.SpotAt(i);
-            const CLightTileBatch::Entry& entry = tileBatch[placed.entry];
-            const CLightSpot& spot = *placed.spot;
             CSpotQuad quad;
-            if (!CSpotQuad::InTile(*entry.tile, *entry.stored, spot, quad))
+            if (!tileBatch.QuadAt(i, quad))
                 continue;
-            const float corners[4][4] = {{quad.left, quad.bottom, quad.sLeft, quad.tBottom},
-                                         {quad.right, quad.bottom, quad.sRight, quad.tBottom},
-                                         {quad.right, quad.top, quad.sRight, quad.tTop},
-                                         {quad.left, quad.top, quad.sLeft, quad.tTop}};
-            AppendQuad(batch, corners, spot.colour, spot.fraction);
+            const CLightSpot& spot = *tileBatch.SpotAt(i).spot;
+            AppendQuad(batch, quad, spot.colour, spot.fraction);
         }
     }
     SetBlendMode(kBlendAlpha);
 }
 
-void CShaderRenderer::AppendQuad(const Batch& batch, const float corners[4][4], CColor colour, uint8_t alpha)
+void CShaderRenderer::AppendQuad(const Batch& batch, const CSpotQuad& quad, CColor colour, uint8_t alpha)
 {
     static constexpr int kFan[6] = {0, 1, 2, 0, 2, 3};
+    float corners[4][4];
+    quad.Corners(corners);
     CStreamVertex* v = Append(batch, 6);
     for (int k = 0; k < 6; ++k) {
         const float* c = corners[kFan[k]];

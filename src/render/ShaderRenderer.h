@@ -198,8 +198,8 @@ private:
     // blending, in the order of CLightTileBatch::OrderSpots: a draw per run. Leaves alpha
     // blending on.
     void DrawTileSpots();
-    // Two triangles of corners (x, y, s, t each, the same s, t on both units) in colour.
-    void AppendQuad(const Batch& batch, const float corners[4][4], CColor colour, uint8_t alpha);
+    // Two triangles of quad in colour (its s, t on both units).
+    void AppendQuad(const Batch& batch, const CSpotQuad& quad, CColor colour, uint8_t alpha);
     // The tiles of tileBatch drawn (DrawTileCopies, then DrawTileSpots), then the state
     // of before BeginLightTiles.
     void EndLightTiles(TargetSession& session);
