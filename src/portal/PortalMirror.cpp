@@ -5,14 +5,12 @@
 #include "portal/Frustum.h"
 #include "portal/Portal.h"
 #include "portal/PortalMap.h"
+#include "portal/PortalTolerances.h"
 #include "portal/Sector.h"
 #include "render/Renderer.h"
 #include "render/RendererCodes.h"
 
 namespace {
-
-// The reflected camera sits this far off the mirror plane, on its own side.
-constexpr float kReflectedCameraOffset = 0.001f;
 
 // The stencil test of the level enclosing level: off outside every mirror, otherwise
 // limited to the enclosing mirror's window.

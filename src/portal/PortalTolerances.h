@@ -64,11 +64,18 @@ constexpr float kMinScreenCosine = 0.05f;
 // edge looks through the portal too.
 constexpr float kWithinOutlineFraction = 1e-5f;
 
+// --- the mirror pass (PortalMirror) ---
+// The reflected camera sits this far off the mirror plane, on its own side: nearer the
+// mirror than the reflected eye the traversal walks with, by twice as much.
+constexpr float kReflectedCameraOffset = 0.001f;
+
 // --- the polygons a reflection draws (PortalTraversalFrame) ---
 // A reflected sector's polygon is left out of its pass when all its corners lie outside
 // one plane of the volume through the mirror's window by more than this fraction of their
-// distance from the eye (about half a pixel at a focal length of 500 pixels): its
-// fragments could not reach the window's pixels.
+// distance from the eye (about half a pixel at a focal length of 500 pixels), and by the
+// reflected camera's offset from the walked eye besides (2 kReflectedCameraOffset, the most
+// it moves a point across any plane through the eye): its fragments could not reach the
+// window's pixels.
 constexpr float kCullOutsideFraction = 1e-3f;
 
 // --- the pixels of a mirror window (WindowPixels) ---

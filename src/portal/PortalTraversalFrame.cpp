@@ -16,6 +16,9 @@
 
 namespace {
 
+// The reflection's camera may stand this far from the eye a reflection is walked with.
+constexpr float kCameraSlack = 2.0f * kReflectedCameraOffset;
+
 // The mirror image of direction in the plane with unit normal n.
 CVector ReflectDirection(const CVector& direction, const CVector& n)
 {
@@ -220,7 +223,7 @@ bool CPortalTraversal::MayReach(const CPolygon& polygon, const CDecalSet* decalS
         bool outside = true;
         for (int k = 0; k < polygon.cornerCount && outside; ++k) {
             const CVector g = vertices[polygon.vertexIndices[k]].position.Subtract(eye);
-            const float d = g.Dot(m);
+            const float d = g.Dot(m) + kCameraSlack;
             outside = d < 0.0f && d * d > kCullOutsideFraction * kCullOutsideFraction * g.LengthSquared();
         }
         if (outside)

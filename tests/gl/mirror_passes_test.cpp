@@ -166,6 +166,32 @@ INSTANTIATE_TEST_SUITE_P(Portal, WindowsWithoutPixelsTest,
                                            PictureCase{"CubeOf4x4Tiles", 15, 1}),
                          [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
+// An eye close to a mirror wall, where the reflection's camera (a little off the walked
+// eye) sees most differently from the volume its polygons are culled with: the frames with
+// and without the culling are the same pixel for pixel.
+TEST_F(MirrorPassesTest, ReflectionsSeenFromCloseToAMirrorKeepEveryPolygonTheyShow)
+{
+    CPortalMap map;
+    const MirrorRoomPlan plan = MirrorRoom(2);
+    LoadRoom(map, plan);
+    map.mirrorPassBudget = INT_MAX;
+    int culled = 0;
+    for (const float distance : {0.004f, 0.02f, 0.1f, 0.5f}) {
+        for (int yaw = 0; yaw < 360; yaw += 30) {
+            const CObjectFrame camera =
+                YawPitchCamera(CVector(distance, 0.5f * plan.size.y, 0.3f * plan.size.z), float(yaw), 10.0f);
+            const std::vector<uint8_t> shown = Draw(map, camera);
+            const CTraversalStats& stats = map.GetTraversalStats();
+            culled += stats.reflectedPolygons - stats.reflectedPolygonsSent;
+            map.reflectionCulling = false;
+            const std::vector<uint8_t> unculled = Draw(map, camera);
+            map.reflectionCulling = true;
+            ASSERT_TRUE(unculled == shown) << "distance " << distance << ", yaw " << yaw;
+        }
+    }
+    EXPECT_GT(culled, 0);
+}
+
 // Random rooms of up to 100 mirror tiles seen from random cameras with budgets small and
 // large: the passes never exceed the budget, and a frame that left no mirror out is the
 // unbounded frame pixel for pixel.
