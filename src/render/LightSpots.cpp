@@ -16,6 +16,20 @@ constexpr float kLevelsPerRadius = 10.0f;
 
 }  // namespace
 
+namespace {
+
+bool GivesSpots(const CLight& light) { return light.intensity > 0.0f && light.enabled && light.type == kPointLight; }
+
+}  // namespace
+
+bool CanGiveLightSpots(const CLightList& lights)
+{
+    for (const CLight* light = lights.head.next; light && light != &lights.tail; light = light->next)
+        if (GivesSpots(*light))
+            return true;
+    return false;
+}
+
 ELightSpots CollectLightSpots(CLightTargets& targets, const CPolygon& polygon, const CVertex* vertices,
                               const CTexture& stored, const CLightList& lights, const CObjectFrame* lightFrame)
 {
@@ -24,7 +38,7 @@ ELightSpots CollectLightSpots(CLightTargets& targets, const CPolygon& polygon, c
         return ELightSpots::kNone;
     const CVector& origin = vertices[polygon.vertexIndices[0]].position;
     for (const CLight* light = lights.head.next; light && light != &lights.tail; light = light->next) {
-        if (!(light->intensity > 0.0f) || !light->enabled || light->type != kPointLight)
+        if (!GivesSpots(*light))
             continue;
         CVector position = light->position;
         if (lightFrame) {

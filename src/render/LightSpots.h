@@ -16,3 +16,7 @@ enum class ELightSpots { kNone, kSome, kFull };
 // taken into lightFrame's coordinates when it is given (polygons of a moving object).
 ELightSpots CollectLightSpots(CLightTargets& targets, const CPolygon& polygon, const CVertex* vertices,
                               const CTexture& stored, const CLightList& lights, const CObjectFrame* lightFrame);
+
+// True when some light of lights can give a spot (an enabled point light of positive
+// intensity): without one CollectLightSpots gives none to any polygon.
+bool CanGiveLightSpots(const CLightList& lights);

@@ -69,7 +69,7 @@ void COpenGLRenderer::EndLightPreparation()
 bool COpenGLRenderer::LightPassRuns(CTexture** lightmaps, const CLightList* lights,
                                     const CTexture* lightmapOverride) const
 {
-    return !lightmapOverride && lightmaps && lights && lights->head.next != &lights->tail &&
+    return !lightmapOverride && lightmaps && lights && CanGiveLightSpots(*lights) &&
            g_textureTable.lightmapTarget.usable && framebuffer != 0;
 }
 
