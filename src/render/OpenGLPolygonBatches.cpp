@@ -36,8 +36,8 @@ COpenGLRenderer::KeptBatch* COpenGLRenderer::FindBatch(const std::shared_ptr<CPo
                                                        const CPolygon* polygons, int count,
                                                        const CVertex* vertices, CTexture** lightmaps)
 {
-    if (!key || !lightmaps || !glBindBufferARB || !glGenBuffersARB || !glBufferDataARB || !glDeleteBuffersARB ||
-        !glMultiDrawArraysEXT || !glClientActiveTextureARB || maxAtlasSide <= 0)
+    if (!key || !lightmaps || !glBindBufferARB || !glGenBuffersARB || !glBufferDataARB || !glBufferSubDataARB ||
+        !glDeleteBuffersARB || !glMultiDrawArraysEXT || !glClientActiveTextureARB || maxAtlasSide <= 0)
         return nullptr;
     CPolygonBatchKey& k = *key;
     if (k.renderer == this && k.slot >= 0 && static_cast<size_t>(k.slot) < keptBatches.size()) {
@@ -89,11 +89,8 @@ bool COpenGLRenderer::MakeBatch(KeptBatch& batch, const CPolygon* polygons, int 
 
     while (glGetError() != GL_NO_ERROR) {
     }
-    glGenBuffersARB(1, &batch.buffer);
-    glState.BindArrayBuffer(batch.buffer);
-    glBufferDataARB(GL_ARRAY_BUFFER_ARB,
-                    static_cast<GLsizeiptrARB>(layout.corners.size() * sizeof(CPolygonBatchLayout::Corner)),
-                    layout.corners.data(), GL_STATIC_DRAW_ARB);
+    if (!PlaceCorners(batch, layout.corners))
+        return false;
     layout.corners = std::vector<CPolygonBatchLayout::Corner>();
 
     // The atlas black between and around the lightmaps, as their clamped borders are.
@@ -113,6 +110,44 @@ bool COpenGLRenderer::MakeBatch(KeptBatch& batch, const CPolygon* polygons, int 
     return glGetError() == GL_NO_ERROR;
 }
 
+bool COpenGLRenderer::PlaceCorners(KeptBatch& batch, const std::vector<CPolygonBatchLayout::Corner>& corners)
+{
+    using Corner = CPolygonBatchLayout::Corner;
+    const int count = static_cast<int>(corners.size());
+    size_t a = 0;
+    while (a < batchArenas.size() &&
+           !(batchArenas[a].buffer != 0 && batchArenas[a].capacity - batchArenas[a].used >= count))
+        ++a;
+    if (a == batchArenas.size()) {
+        a = 0;
+        while (a < batchArenas.size() && batchArenas[a].buffer != 0)
+            ++a;
+        if (a == batchArenas.size())
+            batchArenas.emplace_back();
+        BatchArena& arena = batchArenas[a];
+        arena.capacity = count > kArenaCorners ? count : kArenaCorners;
+        glGenBuffersARB(1, &arena.buffer);
+        glState.BindArrayBuffer(arena.buffer);
+        glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(arena.capacity) * sizeof(Corner), nullptr,
+                        GL_STATIC_DRAW_ARB);
+        if (glGetError() != GL_NO_ERROR) {
+            glState.BindArrayBuffer(0);
+            glDeleteBuffersARB(1, &arena.buffer);
+            arena = BatchArena();
+            return false;
+        }
+    }
+    BatchArena& arena = batchArenas[a];
+    glState.BindArrayBuffer(arena.buffer);
+    glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLintptrARB>(arena.used) * sizeof(Corner),
+                       static_cast<GLsizeiptrARB>(count) * sizeof(Corner), corners.data());
+    batch.arena = static_cast<int>(a);
+    batch.base = arena.used;
+    arena.used += count;
+    ++arena.batches;
+    return true;
+}
+
 void COpenGLRenderer::CopyToAtlas(KeptBatch& batch, int slot)
 {
     const CPolygonBatchLayout::Slot& place = batch.layout.slots[static_cast<size_t>(slot)];
@@ -127,12 +162,16 @@ void COpenGLRenderer::CopyToAtlas(KeptBatch& batch, int slot)
 
 void COpenGLRenderer::ReleaseBatch(KeptBatch& batch)
 {
-    if (batch.buffer != 0) {
-        glState.BindArrayBuffer(0);
-        glDeleteBuffersARB(1, &batch.buffer);
-        batch.buffer = 0;
-        // The pointers pointed into it.
-        glState.ForgetClientArrays();
+    if (batch.arena >= 0) {
+        BatchArena& arena = batchArenas[static_cast<size_t>(batch.arena)];
+        batch.arena = -1;
+        if (--arena.batches == 0) {
+            glState.BindArrayBuffer(0);
+            glDeleteBuffersARB(1, &arena.buffer);
+            arena = BatchArena();
+            // The pointers pointed into it.
+            glState.ForgetClientArrays();
+        }
     }
     if (batch.atlas != 0) {
         glDeleteTextures(1, &batch.atlas);
@@ -157,6 +196,7 @@ void COpenGLRenderer::ReleaseBatches()
         if (kept)
             ReleaseBatch(*kept);
     keptBatches.clear();
+    batchArenas.clear();
     batchesMadeSinceSweep = 0;
 }
 
@@ -176,7 +216,7 @@ bool COpenGLRenderer::SelectForBatch(const PolygonCall& call, KeptBatch& batch, 
     const CPolygonBatchLayout::Run& run = batch.layout.runs[static_cast<size_t>(entry.run)];
     int& selected = batch.selected[static_cast<size_t>(entry.run)];
     const size_t at = static_cast<size_t>(run.firstEntry + selected++);
-    batch.firsts[at] = entry.firstCorner;
+    batch.firsts[at] = batch.base + entry.firstCorner;
     batch.counts[at] = entry.cornerCount;
     batch.selectedPolygons[at] = i;
     return true;
@@ -192,8 +232,9 @@ void COpenGLRenderer::DrawBatchRuns(const PolygonCall& call, KeptBatch& batch)
     if (run == runCount)
         return;
     using Corner = CPolygonBatchLayout::Corner;
-    glState.BindArrayBuffer(batch.buffer);
-    if (glState.RepointArrays(batch.buffer)) {
+    const GLuint buffer = batchArenas[static_cast<size_t>(batch.arena)].buffer;
+    glState.BindArrayBuffer(buffer);
+    if (glState.RepointArrays(buffer)) {
         constexpr GLsizei stride = sizeof(Corner);
         glVertexPointer(3, GL_FLOAT, stride, Offset(offsetof(Corner, position)));
         glColorPointer(4, GL_UNSIGNED_BYTE, stride, Offset(offsetof(Corner, colour)));

@@ -97,6 +97,7 @@ void COpenGLRenderer::FetchEntryPoints()
     Fetch(surface, glGenBuffersARB, "glGenBuffersARB", bufferObject);
     Fetch(surface, glBindBufferARB, "glBindBufferARB", bufferObject);
     Fetch(surface, glBufferDataARB, "glBufferDataARB", bufferObject);
+    Fetch(surface, glBufferSubDataARB, "glBufferSubDataARB", bufferObject);
     Fetch(surface, glDeleteBuffersARB, "glDeleteBuffersARB", bufferObject);
     Fetch(surface, glMultiDrawArraysEXT, "glMultiDrawArraysEXT", multiDraw);
     Fetch(surface, glGenFramebuffersEXT, "glGenFramebuffersEXT", framebufferObject);

@@ -56,6 +56,7 @@ public:
     PFNGLGENBUFFERSARBPROC glGenBuffersARB = nullptr;
     PFNGLBINDBUFFERARBPROC glBindBufferARB = nullptr;
     PFNGLBUFFERDATAARBPROC glBufferDataARB = nullptr;
+    PFNGLBUFFERSUBDATAARBPROC glBufferSubDataARB = nullptr;
     PFNGLDELETEBUFFERSARBPROC glDeleteBuffersARB = nullptr;
     PFNGLMULTIDRAWARRAYSEXTPROC glMultiDrawArraysEXT = nullptr;
     PFNGLGENFRAMEBUFFERSEXTPROC glGenFramebuffersEXT = nullptr;
@@ -242,8 +243,20 @@ private:
         TileSession session;
     };
 
-    // A polygon batch kept under a key: its layout, the corners in an array buffer, the
-    // lightmaps in an atlas texture, and the polygons a call selects, run by run.
+    // An array buffer holding the corners of several batches, one after the other, so
+    // that drawing one batch after another sets the array pointers once.
+    struct BatchArena {
+        GLuint buffer = 0;  // 0: free
+        int capacity = 0;   // corners
+        int used = 0;
+        int batches = 0;    // holding corners here
+    };
+    // Corners an arena holds at least (36 bytes each).
+    static constexpr int kArenaCorners = 1 << 16;
+
+    // A polygon batch kept under a key: its layout, the corners in an arena's array
+    // buffer, the lightmaps in an atlas texture, and the polygons a call selects, run by
+    // run.
     struct KeptBatch {
         std::weak_ptr<CPolygonBatchKey> owner;
         unsigned serial = 0;
@@ -258,7 +271,8 @@ private:
         std::vector<int> selectedPolygons;
         // Per run: polygons selected by the call under way.
         std::vector<int> selected;
-        GLuint buffer = 0;
+        int arena = -1;     // into batchArenas; -1 none
+        int base = 0;       // the first corner's place in the arena
         GLuint atlas = 0;
     };
 
@@ -274,6 +288,9 @@ private:
     bool MakeBatch(KeptBatch& batch, const CPolygon* polygons, int count, const CVertex* vertices,
                    CTexture** lightmaps);
     void ReleaseBatch(KeptBatch& batch);
+    // Places corners in an arena with room (a new one when none has); false when GL
+    // cannot make the buffer.
+    bool PlaceCorners(KeptBatch& batch, const std::vector<CPolygonBatchLayout::Corner>& corners);
     // Releases the batches whose owners dropped their keys.
     void SweepBatches();
     void ReleaseBatches();
@@ -384,6 +401,7 @@ private:
     // The polygon batches, by key slot (null: free), and those made since the last sweep.
     std::vector<std::unique_ptr<KeptBatch>> keptBatches;
     int batchesMadeSinceSweep = 0;
+    std::vector<BatchArena> batchArenas;
     // Largest side of a batch's atlas (GL_MAX_TEXTURE_SIZE, at most 4096).
     int maxAtlasSide = 0;
     // CreateSecondTarget failed since the first target was made.

@@ -432,10 +432,11 @@ public:
         Draw();
     }
 
-    void Draw()
+    // The row as the batch of key (its own by default).
+    void Draw(const std::shared_ptr<CPolygonBatchKey>* key = nullptr)
     {
-        m_gl.Renderer().DrawPolygonBatch(m_key, m_squares.data(), kSquares, m_vertices.data(), m_lightmaps,
-                                         nullptr, nullptr);
+        m_gl.Renderer().DrawPolygonBatch(key ? *key : m_key, m_squares.data(), kSquares, m_vertices.data(),
+                                         m_lightmaps, nullptr, nullptr);
     }
 
     // Red of the first square's middle.
@@ -477,6 +478,26 @@ TEST(PolygonBatchStateTest, ArraysAreSetOnceAFrameAndEachTextureBoundOnce)
         // The texture and the atlas.
         EXPECT_EQ(GlCallCounter::TextureBinds() - binds, 2) << "frame " << f;
         EXPECT_EQ(gl.Renderer().drawCalls - draws, 2) << "frame " << f;
+    }
+    EXPECT_EQ(row.Red(), 200);
+}
+
+// Batches one after another draw from one array buffer: a frame of two batches binds it
+// and points the arrays once.
+TEST(PolygonBatchStateTest, BatchesShareOneArrayBuffer)
+{
+    CGlTestContext gl(32, 32);
+    BatchedRow row(gl);
+    const auto other = std::make_shared<CPolygonBatchKey>();
+    row.Frame();
+    row.Draw(&other);  // makes the second batch
+    for (int f = 0; f < 2; ++f) {
+        const long long pointers = GlCallCounter::ArrayPointers();
+        const long long bufferBinds = gl.Renderer().glState.ArrayBufferBinds();
+        row.Frame();
+        row.Draw(&other);
+        EXPECT_EQ(gl.Renderer().glState.ArrayBufferBinds() - bufferBinds, 1) << "frame " << f;
+        EXPECT_EQ(GlCallCounter::ArrayPointers() - pointers, 4) << "frame " << f;
     }
     EXPECT_EQ(row.Red(), 200);
 }

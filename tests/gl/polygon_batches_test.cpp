@@ -179,6 +179,8 @@ TEST_P(BatchedFrameTest, LooksAsTheSectorsDrawnOneByOne)
     const std::vector<uint8_t> oneByOne = frame.DrawOneByOne();
     EXPECT_GT(CountLit(batched), kWidth * kHeight / 2);
     ExpectSamePicture(batched, oneByOne);
+    // The sectors' new keys: batches made anew, the old ones released.
+    EXPECT_EQ(CountDifferent(frame.Draw(), batched), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BatchedFrameTest,
