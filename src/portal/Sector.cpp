@@ -113,17 +113,13 @@ bool CSector::ContainsStrictly(const CVector& point, const CVertex* vertices) co
 
 void CSector::Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const
 {
-    renderer->DrawPolygonBatch(batchKey, polygons, polygonCount, vertices, lightmaps, decalSets, lights);
+    DrawRun(vertices, renderer, lights, 0, polygonCount);
 }
 
 void CSector::DrawRun(const CVertex* vertices, CRenderer* renderer, CLightList* lights, int first, int count) const
 {
-    if (first == 0 && count == polygonCount) {
-        Draw(vertices, renderer, lights);
-        return;
-    }
-    renderer->DrawPolygons(polygons + first, count, vertices, nullptr, 255, lightmaps, decalSets, true, lights,
-                           nullptr, nullptr);
+    renderer->DrawPolygonBatch(batchKey, polygons, polygonCount, first, count, vertices, lightmaps, decalSets,
+                               lights);
 }
 
 void CSector::PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const

@@ -59,8 +59,7 @@ public:
     // All polygons in one ordinary DrawPolygons call with lightmaps, decals and lights, as
     // the renderer's batch of them (CRenderer::DrawPolygonBatch).
     void Draw(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;
-    // Polygons first .. first + count - 1 so: all of them as Draw, a part of them in one
-    // DrawPolygons call (outside the batch).
+    // Polygons first .. first + count - 1 so, from the same batch.
     void DrawRun(const CVertex* vertices, CRenderer* renderer, CLightList* lights, int first, int count) const;
     // The lit lightmaps of that call made ahead (CRenderer::PrepareLights).
     void PrepareLights(const CVertex* vertices, CRenderer* renderer, CLightList* lights) const;

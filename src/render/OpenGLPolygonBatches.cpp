@@ -17,17 +17,24 @@ const GLvoid* Offset(size_t bytes) { return reinterpret_cast<const GLvoid*>(byte
 }  // namespace
 
 void COpenGLRenderer::DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons,
-                                       int count, const CVertex* vertices, CTexture** lightmaps,
-                                       CDecalSet* decalSets, CLightList* lights)
+                                       int polygonCount, int first, int count, const CVertex* vertices,
+                                       CTexture** lightmaps, CDecalSet* decalSets, CLightList* lights)
 {
     if (!polygons || !vertices)
         return;
     EndLightPreparation();
-    KeptBatch* batch = glContext ? FindBatch(key, polygons, count, vertices, lightmaps) : nullptr;
+    const bool inside = first >= 0 && count >= 0 && first <= polygonCount - count;
+    KeptBatch* batch =
+        glContext && inside ? FindBatch(key, polygons, polygonCount, vertices, lightmaps) : nullptr;
+    if (!batch) {
+        DrawPolygons(polygons + first, count, vertices, nullptr, 255, lightmaps, decalSets, true, lights, nullptr,
+                     nullptr);
+        return;
+    }
     ViewPoint view;
     const PolygonCall call{vertices, nullptr, 255, lightmaps, decalSets, true, nullptr,
                            glState.IsSourceOverBlending(), nullptr, &view};
-    DrawPolygonCall(call, polygons, count, lights, nullptr, batch);
+    DrawPolygonCall(call, polygons + first, count, lights, nullptr, batch, first);
     if (call.opaqueUnblended)
         glState.EnableBlend(true);
 }

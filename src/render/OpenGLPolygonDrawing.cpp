@@ -82,7 +82,8 @@ void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CV
 }
 
 void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count,
-                                      CLightList* lights, const CObjectFrame* lightFrame, KeptBatch* batch)
+                                      CLightList* lights, const CObjectFrame* lightFrame, KeptBatch* batch,
+                                      int batchFirst)
 {
     const bool lightPass = LightPassRuns(call.lightmaps, lights, call.lightmapOverride);
     // The lit lightmaps of the polygons of one batch of the light pass.
@@ -100,7 +101,7 @@ void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* p
         }
         for (int i = first; i < end; ++i) {
             const CLightTile* tile = lightPass ? tiles[i - first] : nullptr;
-            if (!(batch && !tile && SelectForBatch(call, *batch, i, polygons[i])))
+            if (!(batch && !tile && SelectForBatch(call, *batch, batchFirst + i, polygons[i])))
                 DrawPolygon(call, polygons[i], tile);
         }
         first = end;

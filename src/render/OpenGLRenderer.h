@@ -144,9 +144,9 @@ public:
     // (a lightmap uploaded since is copied there again first); the others as DrawPolygons
     // draws them, in their order. Polygons of one call do not overlap on the screen (a
     // convex sector's), so the order between the two kinds leaves the picture as it is.
-    void DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons, int count,
-                          const CVertex* vertices, CTexture** lightmaps, CDecalSet* decalSets,
-                          CLightList* lights) override;
+    void DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons,
+                          int polygonCount, int first, int count, const CVertex* vertices, CTexture** lightmaps,
+                          CDecalSet* decalSets, CLightList* lights) override;
     void EnableDepth(bool on) override;
     void EnableDepthWrite(bool on) override;
     void SetFrontFaceClockwise(bool clockwise) override;
@@ -277,9 +277,10 @@ private:
     };
 
     // The polygons of call, with the light pass for lights seen from lightFrame; with a
-    // batch, those it can draw are selected and drawn from it at the end.
+    // batch, whose polygon batchFirst is polygons[0], those it can draw are selected and
+    // drawn from it at the end.
     void DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count, CLightList* lights,
-                         const CObjectFrame* lightFrame, KeptBatch* batch = nullptr);
+                         const CObjectFrame* lightFrame, KeptBatch* batch = nullptr, int batchFirst = 0);
     // The batch kept under key for these polygons, made on first use; null without the
     // entry points or when the key names other polygons.
     KeptBatch* FindBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons, int count,

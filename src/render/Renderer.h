@@ -62,18 +62,16 @@ public:
                               const CColor* /*tint*/, int /*alpha*/, CTexture** /*lightmaps*/,
                               CDecalSet* /*decalSets*/, bool /*ordinaryPass*/, CLightList* /*lights*/,
                               CTexture* /*lightmapOverride*/, const CObjectFrame* /*lightFrame*/) {}
-    // DrawPolygons(polygons, count, vertices, null, 255, lightmaps, decalSets, true, lights,
-    // null, null), with the polygons' corners, colours, textures and coordinates kept by the
-    // renderer under key from the first call on, so that later calls send only what
-    // changed: those must stay as they were at the first call (the owner makes a new key
-    // when they change), while lightmap texels, decals, enable flags and lights may change
-    // at any time. A renderer without batches draws as DrawPolygons.
-    virtual void DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& /*key*/, const CPolygon* polygons,
-                                  int count, const CVertex* vertices, CTexture** lightmaps, CDecalSet* decalSets,
-                                  CLightList* lights)
-    {
-        DrawPolygons(polygons, count, vertices, nullptr, 255, lightmaps, decalSets, true, lights, nullptr, nullptr);
-    }
+    // DrawPolygons(polygons + first, count, vertices, null, 255, lightmaps, decalSets, true,
+    // lights, null, null), with the corners, colours, textures and coordinates of all
+    // polygonCount polygons kept by the renderer under key from the first call on, so that
+    // later calls (of any part first .. first + count - 1) send only what changed: those
+    // must stay as they were at the first call (the owner makes a new key when they
+    // change), while lightmap texels, decals, enable flags and lights may change at any
+    // time. A renderer without batches draws as DrawPolygons.
+    virtual void DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& key, const CPolygon* polygons,
+                                  int polygonCount, int first, int count, const CVertex* vertices,
+                                  CTexture** lightmaps, CDecalSet* decalSets, CLightList* lights);
     virtual void EnableDepth(bool /*on*/) {}
     virtual void EnableDepthWrite(bool /*on*/) {}
     virtual void SetFrontFaceClockwise(bool /*clockwise*/) {}

@@ -435,8 +435,8 @@ public:
     // The row as the batch of key (its own by default).
     void Draw(const std::shared_ptr<CPolygonBatchKey>* key = nullptr)
     {
-        m_gl.Renderer().DrawPolygonBatch(key ? *key : m_key, m_squares.data(), kSquares, m_vertices.data(),
-                                         m_lightmaps, nullptr, nullptr);
+        m_gl.Renderer().DrawPolygonBatch(key ? *key : m_key, m_squares.data(), kSquares, 0, kSquares,
+                                         m_vertices.data(), m_lightmaps, nullptr, nullptr);
     }
 
     // Red of the first square's middle.

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GlCallCounter.h"
 #include "GlTestContext.h"
 #include "OpenGrid.h"
 #include "SolidTexture.h"
@@ -192,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Maps, BatchedFrameTest,
 
 // Two squares side by side filling most of the view, each with a lightmap of its own
 // (red, green) whose coordinates run from edge to edge: filtered at their edges, the
-// lightmaps in the batch's atlas read black beyond them, as each clamped on its own does.
+// lightmaps in the batch's atlas read black beyond them, as each clamped on its own does;
+// a part of the batch draws that part alone.
 TEST(BatchedSquaresTest, LightmapEdgesAreFilteredAgainstBlack)
 {
     CGlTestContext gl(kWidth, kHeight);
@@ -221,17 +223,26 @@ TEST(BatchedSquaresTest, LightmapEdgesAreFilteredAgainstBlack)
         squares[i].ComputePlane(vertices);
     }
     const CObjectFrame camera = IdentityFrameAt(CVector(0.0f, 0.0f, -2.2f));
-    auto draw = [&](const std::shared_ptr<CPolygonBatchKey>& key) {
+    auto draw = [&](const std::shared_ptr<CPolygonBatchKey>& key, int first, int count) {
         gl.Renderer().Clear(0);
         gl.SetCamera(camera, kFieldOfView);
-        gl.Renderer().DrawPolygonBatch(key, squares, 2, vertices, stored, nullptr, nullptr);
+        gl.Renderer().DrawPolygonBatch(key, squares, 2, first, count, vertices, stored, nullptr, nullptr);
         return gl.ReadRgba();
     };
     const auto key = std::make_shared<CPolygonBatchKey>();
-    draw(key);
-    const std::vector<uint8_t> batched = draw(key);
-    ExpectSamePicture(batched, draw(nullptr));
+    draw(key, 0, 2);
+    const long long sent = GlCallCounter::ImmediateVertices();
+    const std::vector<uint8_t> batched = draw(key, 0, 2);
+    EXPECT_EQ(GlCallCounter::ImmediateVertices(), sent);
+    ExpectSamePicture(batched, draw(nullptr, 0, 2));
     EXPECT_GT(CountLit(batched), kWidth * kHeight / 2);
+    // A part of the batch: the second square alone, from the arrays too.
+    const long long corners = GlCallCounter::ImmediateVertices();
+    const std::vector<uint8_t> second = draw(key, 1, 1);
+    EXPECT_EQ(GlCallCounter::ImmediateVertices(), corners);
+    ExpectSamePicture(second, draw(nullptr, 1, 1));
+    EXPECT_LT(CountLit(second), CountLit(batched) * 2 / 3);
+    EXPECT_GT(CountLit(second), CountLit(batched) / 3);
 }
 
 // A decal over the middle of floor (its normal up), taking its host's lightmap.

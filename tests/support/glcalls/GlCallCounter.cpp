@@ -10,6 +10,7 @@ long long g_textureBinds = 0;
 long long g_textureParameters = 0;
 long long g_clientArraySwitches = 0;
 long long g_arrayPointers = 0;
+long long g_immediateVertices = 0;
 
 // The GL library's own entry point of the same name.
 template <typename Function>
@@ -71,6 +72,13 @@ GLAPI void GLAPIENTRY glTexCoordPointer(GLint size, GLenum type, GLsizei stride,
     next(size, type, stride, pointer);
 }
 
+GLAPI void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z)
+{
+    static const auto next = Next<void (*)(GLfloat, GLfloat, GLfloat)>("glVertex3f");
+    ++g_immediateVertices;
+    next(x, y, z);
+}
+
 }  // extern "C"
 
 namespace GlCallCounter {
@@ -82,5 +90,7 @@ long long TextureParameters() { return g_textureParameters; }
 long long ClientArraySwitches() { return g_clientArraySwitches; }
 
 long long ArrayPointers() { return g_arrayPointers; }
+
+long long ImmediateVertices() { return g_immediateVertices; }
 
 }  // namespace GlCallCounter

@@ -1,9 +1,10 @@
 #pragma once
 
-// Counts the texture and client-array calls a test executable makes to GL. Linking
-// GlCallCounter.cpp puts glBindTexture, glTexParameteri, glEnableClientState,
-// glDisableClientState and the array pointer calls of the executable in front of the GL
-// library's: each call is counted and passed on to the real function unchanged.
+// Counts the texture, client-array and immediate-mode vertex calls a test executable makes
+// to GL. Linking GlCallCounter.cpp puts glBindTexture, glTexParameteri,
+// glEnableClientState, glDisableClientState, the array pointer calls and glVertex3f of the
+// executable in front of the GL library's: each call is counted and passed on to the real
+// function unchanged.
 namespace GlCallCounter {
 
 // glBindTexture calls made so far.
@@ -14,5 +15,7 @@ long long TextureParameters();
 long long ClientArraySwitches();
 // glVertexPointer, glColorPointer and glTexCoordPointer calls made so far.
 long long ArrayPointers();
+// glVertex3f calls made so far (corners sent one by one).
+long long ImmediateVertices();
 
 }  // namespace GlCallCounter
