@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GlTestContext.h"
+#include "GridScenes.h"
 #include "OpenGrid.h"
 #include "SolidTexture.h"
 #include "decal/DecalSet.h"
@@ -46,12 +47,7 @@ public:
         first->position = m_camera.position;
         first->next->position = CVector(2.0f * cells, 3.0f, 2.0f * cells);
         first->intensity = first->next->intensity = 0.3f;
-        m_frustum.eye = m_camera.position;
-        m_frustum.direction = m_camera.axis2;
-        m_frustum.AddPlane(m_camera.axis2.Add(m_camera.axis0));
-        m_frustum.AddPlane(m_camera.axis2.Add(m_camera.axis1));
-        m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis0));
-        m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis1));
+        ViewFrustumOf(m_frustum, m_camera);
     }
 
     // One frame by the context's renderer: its pixels, framebuffer binds and light passes.
@@ -81,14 +77,6 @@ private:
     CGlTestContext& m_gl;
     CFrustum m_frustum;
 };
-
-int CountDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    int different = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        different += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return different;
-}
 
 // Texels of the size x size lower-left corner of target that are not black.
 int LitTexels(const CTexture& target, int size)
@@ -134,7 +122,7 @@ TEST(GridLightBatchesTest, OnEitherRendererSeveralFillingsLookAsOne)
     targets.SetSize(kSmallTarget, kSmallTarget);
     long passes = 0;
     const std::vector<uint8_t> batched = grid.Draw(&binds, &passes);
-    EXPECT_EQ(CountDifferent(whole, batched), 0);
+    EXPECT_EQ(CountDifferentPixels(whole, batched), 0);
     EXPECT_GT(binds, 20);
     EXPECT_GT(passes, 200);
     const CTexture& target = g_textureTable.lightmapTarget;
@@ -155,7 +143,7 @@ TEST(GridLightBatchesTest, AFrameOfSeveralFillingsLooksAsOneFilling)
     long long smallBinds = 0;
     long smallPasses = 0;
     const std::vector<uint8_t> batched = grid.Draw(&smallBinds, &smallPasses);
-    EXPECT_EQ(CountDifferent(whole, batched), 0);
+    EXPECT_EQ(CountDifferentPixels(whole, batched), 0);
     // One bind and unbind a filling of 9 tiles; a sector cut by the end of a filling has
     // its first tiles drawn again in the next.
     EXPECT_GE(smallBinds, 2 * (passes / 9));
@@ -199,30 +187,6 @@ void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class GridChangeTest : public ::testing::TestWithParam<ChangeCase> {};
 
-// A decal over the middle of polygon (a floor, its normal up), taking its host's lightmap.
-void AddFloorDecal(CSector& sector, CPolygon& floor, const CVertex* vertices, CTexture* texture)
-{
-    CDecal& decal = *sector.decalSets[floor.decalSetIndex].NewDecal(true);
-    decal.vertices = new CVertex[4];
-    decal.vertexCount = 4;
-    decal.isCopy = false;
-    decal.polygon.Allocate(4, texture);
-    const CVector centre = vertices[floor.vertexIndices[0]].position.Add(vertices[floor.vertexIndices[2]].position).Scale(0.5f);
-    const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    decal.polygon.lightmapIndex = floor.lightmapIndex;
-    for (int k = 0; k < 4; ++k) {
-        // Corners a unit from the centre, in the floor's winding.
-        const CVector corner = vertices[floor.vertexIndices[k]].position;
-        decal.vertices[k].position = centre.Add(corner.Subtract(centre).Scale(0.5f)).Add(CVector(0.0f, 0.01f, 0.0f));
-        decal.polygon.SetCorner(k, k, coords[k][0], coords[k][1]);
-        float u = 0.0f;
-        float v = 0.0f;
-        floor.GetLightmapCoords(decal.vertices[k].position, u, v);
-        decal.polygon.SetLightmapCoord(k, u, v);
-    }
-    decal.polygon.ComputePlane(decal.vertices);
-}
-
 TEST_P(GridChangeTest, ShowsInTheNextFrameAsWhenDrawnAnew)
 {
     const ChangeCase& c = GetParam();
@@ -250,10 +214,10 @@ TEST_P(GridChangeTest, ShowsInTheNextFrameAsWhenDrawnAnew)
     }
     long passes = 0;
     const std::vector<uint8_t> next = grid.Draw(nullptr, &passes);
-    EXPECT_GT(CountDifferent(before, next), 20);
+    EXPECT_GT(CountDifferentPixels(before, next), 20);
     gl.Renderer().lightTargets.Reset();
     const std::vector<uint8_t> anew = grid.Draw();
-    EXPECT_EQ(CountDifferent(next, anew), 0);
+    EXPECT_EQ(CountDifferentPixels(next, anew), 0);
     UseWholeTarget(gl.Renderer());
 }
 

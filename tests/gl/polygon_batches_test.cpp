@@ -18,6 +18,7 @@
 
 #include "GlCallCounter.h"
 #include "GlTestContext.h"
+#include "GridScenes.h"
 #include "OpenGrid.h"
 #include "SolidTexture.h"
 #include "decal/DecalSet.h"
@@ -81,12 +82,7 @@ public:
         first->next->position = m_camera.position.Add(m_camera.axis2.Scale(12.0f)).Add(CVector(0.0f, 1.0f, 0.0f));
         first->intensity = first->next->intensity = 0.3f;
         PaintPatterns(m_map);
-        m_frustum.eye = m_camera.position;
-        m_frustum.direction = m_camera.axis2;
-        m_frustum.AddPlane(m_camera.axis2.Add(m_camera.axis0));
-        m_frustum.AddPlane(m_camera.axis2.Add(m_camera.axis1));
-        m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis0));
-        m_frustum.AddPlane(m_camera.axis2.Subtract(m_camera.axis1));
+        ViewFrustumOf(m_frustum, m_camera);
     }
 
     void SetLights(bool on)
@@ -125,14 +121,6 @@ private:
     CFrustum m_frustum;
 };
 
-int CountDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
-{
-    int different = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        different += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
-    return different;
-}
-
 int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     int largest = 0;
@@ -146,7 +134,7 @@ int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
 void ExpectSamePicture(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     EXPECT_LE(LargestDifference(a, b), 1);
-    EXPECT_LE(CountDifferent(a, b), kWidth * kHeight / 500);
+    EXPECT_LE(CountDifferentPixels(a, b), kWidth * kHeight / 500);
 }
 
 int CountLit(const std::vector<uint8_t>& pixels)
@@ -181,7 +169,7 @@ TEST_P(BatchedFrameTest, LooksAsTheSectorsDrawnOneByOne)
     EXPECT_GT(CountLit(batched), kWidth * kHeight / 2);
     ExpectSamePicture(batched, oneByOne);
     // The sectors' new keys: batches made anew, the old ones released.
-    EXPECT_EQ(CountDifferent(frame.Draw(), batched), 0);
+    EXPECT_EQ(CountDifferentPixels(frame.Draw(), batched), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BatchedFrameTest,
@@ -245,30 +233,6 @@ TEST(BatchedSquaresTest, LightmapEdgesAreFilteredAgainstBlack)
     EXPECT_GT(CountLit(second), CountLit(batched) / 3);
 }
 
-// A decal over the middle of floor (its normal up), taking its host's lightmap.
-void AddFloorDecal(CSector& sector, CPolygon& floor, const CVertex* vertices, CTexture* texture)
-{
-    CDecal& decal = *sector.decalSets[floor.decalSetIndex].NewDecal(true);
-    decal.vertices = new CVertex[4];
-    decal.vertexCount = 4;
-    decal.isCopy = false;
-    decal.polygon.Allocate(4, texture);
-    const CVector centre =
-        vertices[floor.vertexIndices[0]].position.Add(vertices[floor.vertexIndices[2]].position).Scale(0.5f);
-    const float coords[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-    decal.polygon.lightmapIndex = floor.lightmapIndex;
-    for (int k = 0; k < 4; ++k) {
-        const CVector corner = vertices[floor.vertexIndices[k]].position;
-        decal.vertices[k].position = centre.Add(corner.Subtract(centre).Scale(0.5f)).Add(CVector(0.0f, 0.01f, 0.0f));
-        decal.polygon.SetCorner(k, k, coords[k][0], coords[k][1]);
-        float u = 0.0f;
-        float v = 0.0f;
-        floor.GetLightmapCoords(decal.vertices[k].position, u, v);
-        decal.polygon.SetLightmapCoord(k, u, v);
-    }
-    decal.polygon.ComputePlane(decal.vertices);
-}
-
 enum class Change { kPainted, kPaintedWhileLit, kDecal };
 
 struct ChangeCase {
@@ -311,7 +275,7 @@ TEST_P(BatchedChangeTest, ShowsInTheNextFrame)
         frame.SetLights(false);
     }
     const std::vector<uint8_t> next = frame.Draw();
-    EXPECT_GT(CountDifferent(before, next), 20);
+    EXPECT_GT(CountDifferentPixels(before, next), 20);
     ExpectSamePicture(next, frame.DrawOneByOne());
 }
 
