@@ -1,7 +1,6 @@
 #include "render/OpenGLRenderer.h"
 
 #include "render/RendererCodes.h"
-#include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
@@ -104,26 +103,6 @@ void COpenGLRenderer::DeleteSecondTarget()
     }
     secondTarget.ReleaseApiTexture(kApiOpenGL);
     secondTarget.usable = 0;
-}
-
-void COpenGLRenderer::ResizeLightTarget(int width, int height)
-{
-    CTexture& target = g_textureTable.lightmapTarget;
-    if (width > kMaxTexelDimension || height > kMaxTexelDimension)
-        return;
-    const int previousWidth = target.width;
-    const int previousHeight = target.height;
-    int newWidth = 0;
-    int newHeight = 0;
-    CLightTargets::GrownSize(previousWidth, previousHeight, width, height, newWidth, newHeight);
-    ReleaseFramebuffer();
-    target.ReleaseApiTexture(kApiOpenGL);
-    CreateFramebuffer(newWidth, newHeight);
-    if (!target.usable) {
-        ReleaseFramebuffer();
-        target.ReleaseApiTexture(kApiOpenGL);
-        CreateFramebuffer(previousWidth, previousHeight);
-    }
 }
 
 void COpenGLRenderer::ReleaseFramebuffer()

@@ -7,6 +7,7 @@
 #include <GL/glext.h>
 
 #include "render/GlStateCache.h"
+#include "render/LightTargetFramebuffer.h"
 #include "render/LightTargets.h"
 #include "render/LightTileBatch.h"
 #include "render/LightTilePlacement.h"
@@ -21,7 +22,7 @@ class CLight;
 // extensions. One instance, g_openGLRenderer, draws into one CGlSurface at a time.
 // Fixed-function state is changed only through the operations below; drawing operations
 // leave texturing off on units 0 and 1 with unit 0 selected.
-class COpenGLRenderer : public CRenderer {
+class COpenGLRenderer : public CRenderer, private CLightTargetFramebuffer {
 public:
     // The surface given to Initialize; null before.
     CGlSurface* window = nullptr;
@@ -356,10 +357,7 @@ private:
     // The render target at its first size, or width x height texels, cleared to black,
     // with its framebuffer; the light targets take its size.
     void CreateFramebuffer();
-    void CreateFramebuffer(int width, int height);
-    // Makes the render target hold a width x height lightmap; when that cannot be done
-    // the target keeps its size.
-    void ResizeLightTarget(int width, int height);
+    void CreateFramebuffer(int width, int height) override;
     // Makes secondTarget and its framebuffer, cleared to black, unless they exist or were
     // refused since the first target was made; false without them.
     bool CreateSecondTarget();
@@ -370,7 +368,7 @@ private:
     // two).
     void StartNextFilling();
     // Deletes the framebuffer objects and marks the render target unusable.
-    void ReleaseFramebuffer();
+    void ReleaseFramebuffer() override;
     void DeleteFramebufferObjects();
     // Deletes the framebuffer objects and the context; forgets the surface.
     void ReleaseContext();

@@ -6,7 +6,6 @@
 #include "render/LightSpots.h"
 #include "render/LightTilePlacement.h"
 #include "render/RendererCodes.h"
-#include "texture/TexelSize.h"
 #include "texture/Texture.h"
 #include "texture/TextureTable.h"
 
@@ -228,27 +227,6 @@ void CShaderRenderer::CreateFramebuffer(int targetWidth, int targetHeight)
         DeleteFramebufferObjects();
     lightTargets.SetSize(target.width, target.height);
     glState.Forget();
-}
-
-void CShaderRenderer::ResizeLightTarget(int targetWidth, int targetHeight)
-{
-    CTexture& target = g_textureTable.lightmapTarget;
-    if (targetWidth > kMaxTexelDimension || targetHeight > kMaxTexelDimension)
-        return;
-    const int previousWidth = target.width;
-    const int previousHeight = target.height;
-    int newWidth = 0;
-    int newHeight = 0;
-    CLightTargets::GrownSize(previousWidth, previousHeight, targetWidth, targetHeight, newWidth, newHeight);
-    // The target's old size is needed again below when the new one cannot be made.
-    ReleaseFramebuffer();
-    target.ReleaseApiTexture(kApiOpenGL);
-    CreateFramebuffer(newWidth, newHeight);
-    if (!target.usable) {
-        ReleaseFramebuffer();
-        target.ReleaseApiTexture(kApiOpenGL);
-        CreateFramebuffer(previousWidth, previousHeight);
-    }
 }
 
 void CShaderRenderer::ReleaseFramebuffer()

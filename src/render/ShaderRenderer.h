@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/GlStateCache.h"
+#include "render/LightTargetFramebuffer.h"
 #include "render/LightTargets.h"
 #include "render/LightTileBatch.h"
 #include "render/Matrix4.h"
@@ -22,7 +23,7 @@
 // shader variant chosen from what is drawn (see CShaderPrograms). The user clip plane is
 // a discard against the plane's eye-space equation in the fragment shader (WebGL 2 has
 // no clip distances). GL state is changed only through the operations below.
-class CShaderRenderer : public CRenderer {
+class CShaderRenderer : public CRenderer, private CLightTargetFramebuffer {
 public:
     CShaderRenderer();
     CShaderRenderer(const CShaderRenderer&) = delete;
@@ -203,9 +204,8 @@ private:
     // The tiles of tileBatch drawn (DrawTileCopies, then DrawTileSpots), then the state
     // of before BeginLightTiles.
     void EndLightTiles(TargetSession& session);
-    void CreateFramebuffer(int width, int height);
-    void ResizeLightTarget(int width, int height);
-    void ReleaseFramebuffer();
+    void CreateFramebuffer(int width, int height) override;
+    void ReleaseFramebuffer() override;
     void DeleteFramebufferObjects();
 
     // --- state ---
