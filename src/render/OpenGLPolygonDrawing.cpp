@@ -2,7 +2,6 @@
 
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
-#include "geometry/Mesh.h"
 #include "render/PolygonColours.h"
 #include "render/RendererCodes.h"
 #include "render/TextureCombine.h"
@@ -54,14 +53,6 @@ void SendColour(const CColor& colour, int alpha)
 }
 
 }  // namespace
-
-void COpenGLRenderer::DrawMesh(const CMesh* mesh, const CColor* tint, int alpha)
-{
-    if (!mesh)
-        return;
-    DrawPolygons(mesh->polygons, mesh->polygonCount, mesh->vertices, tint, alpha, nullptr, nullptr, true,
-                 nullptr, nullptr, nullptr);
-}
 
 void COpenGLRenderer::DrawPolygons(const CPolygon* polygons, int count, const CVertex* vertices,
                                    const CColor* tint, int alpha, CTexture** lightmaps, CDecalSet* decalSets,

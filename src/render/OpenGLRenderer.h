@@ -134,7 +134,6 @@ public:
     void DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode) override;
     // Unit quad (1, 1), (-1, 1), (-1, -1), (1, -1) at z = 0, optionally textured.
     void DrawQuad(CColor colour, uint8_t alpha, CTexture* texture) override;
-    void DrawMesh(const CMesh* mesh, const CColor* tint, int alpha) override;
     // Draws polygons with texture and lightmap, the light pass into the render target and
     // the decal passes; see the parameter meanings at CRenderer.
     void DrawPolygons(const CPolygon* polygons, int count, const CVertex* vertices, const CColor* tint,

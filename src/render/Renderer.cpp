@@ -1,8 +1,17 @@
 #include "render/Renderer.h"
 
+#include "geometry/Mesh.h"
 #include "geometry/Polygon.h"
 
 CRenderer* g_renderer = nullptr;
+
+void CRenderer::DrawMesh(const CMesh* mesh, const CColor* tint, int alpha)
+{
+    if (!mesh)
+        return;
+    DrawPolygons(mesh->polygons, mesh->polygonCount, mesh->vertices, tint, alpha, nullptr, nullptr, true, nullptr,
+                 nullptr, nullptr);
+}
 
 void CRenderer::DrawPolygonBatch(const std::shared_ptr<CPolygonBatchKey>& /*key*/, const CPolygon* polygons,
                                  int /*polygonCount*/, int first, int count, const CVertex* vertices,

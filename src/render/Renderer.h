@@ -57,7 +57,9 @@ public:
     virtual void DrawBlendedQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*first*/, CTexture* /*second*/,
                                  int /*mode: a kQuad code*/) {}
     virtual void DrawQuad(CColor /*colour*/, uint8_t /*alpha*/, CTexture* /*texture*/) {}
-    virtual void DrawMesh(const CMesh* /*mesh*/, const CColor* /*tint*/, int /*alpha*/) {}
+    // DrawPolygons(mesh's polygons and vertices, tint, alpha, null, null, true, null, null,
+    // null); a null mesh draws nothing.
+    virtual void DrawMesh(const CMesh* mesh, const CColor* tint, int alpha);
     virtual void DrawPolygons(const CPolygon* /*polygons*/, int /*count*/, const CVertex* /*vertices*/,
                               const CColor* /*tint*/, int /*alpha*/, CTexture** /*lightmaps*/,
                               CDecalSet* /*decalSets*/, bool /*ordinaryPass*/, CLightList* /*lights*/,

@@ -2,7 +2,6 @@
 
 #include "decal/DecalSet.h"
 #include "geometry/LightList.h"
-#include "geometry/Mesh.h"
 #include "render/LightTilePlacement.h"
 #include "render/PolygonColours.h"
 #include "render/RendererCodes.h"
@@ -37,14 +36,6 @@ int FanCorner(int cornerCount, int k)
 }
 
 }  // namespace
-
-void CShaderRenderer::DrawMesh(const CMesh* mesh, const CColor* tint, int alpha)
-{
-    if (!mesh)
-        return;
-    DrawPolygons(mesh->polygons, mesh->polygonCount, mesh->vertices, tint, alpha, nullptr, nullptr, true,
-                 nullptr, nullptr, nullptr);
-}
 
 void CShaderRenderer::DrawPolygons(const CPolygon* polygons, int count, const CVertex* vertices,
                                    const CColor* tint, int alpha, CTexture** lightmaps, CDecalSet* decalSets,

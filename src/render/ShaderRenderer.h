@@ -58,7 +58,6 @@ public:
     CVector ScreenToWorldDirection(int x, int y) override;
     void DrawBlendedQuad(CColor colour, uint8_t alpha, CTexture* first, CTexture* second, int mode) override;
     void DrawQuad(CColor colour, uint8_t alpha, CTexture* texture) override;
-    void DrawMesh(const CMesh* mesh, const CColor* tint, int alpha) override;
     void DrawPolygons(const CPolygon* polygons, int count, const CVertex* vertices, const CColor* tint,
                       int alpha, CTexture** lightmaps, CDecalSet* decalSets, bool ordinaryPass,
                       CLightList* lights, CTexture* lightmapOverride, const CObjectFrame* lightFrame) override;
