@@ -1,5 +1,7 @@
 #include "render/OpenGLRenderer.h"
 
+#include "render/GlOverlayTexture.h"
+
 namespace {
 
 // Plain, opaque, one-pixel lines and points over whatever is in the colour buffer. The
@@ -69,12 +71,8 @@ bool COpenGLRenderer::PrepareOverlayTexture()
 {
     if (overlayTexture != 0)
         return true;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize <= 0 || width <= 0 || height <= 0)
+    if (!GenOverlayTexture(width, height, overlayTexture, overlayTextureWidth, overlayTextureHeight))
         return false;
-    COverlayMask::TextureSize(width, height, maxSize, overlayTextureWidth, overlayTextureHeight);
-    glGenTextures(1, &overlayTexture);
     glBindTexture(GL_TEXTURE_2D, overlayTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -1,5 +1,7 @@
 #include "render/ShaderRenderer.h"
 
+#include "render/GlOverlayTexture.h"
+
 namespace {
 
 constexpr float kKeepEverything[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -55,12 +57,8 @@ bool CShaderRenderer::PrepareOverlayTexture()
 {
     if (overlayTexture != 0)
         return true;
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    if (maxSize <= 0 || width <= 0 || height <= 0)
+    if (!GenOverlayTexture(width, height, overlayTexture, overlayTextureWidth, overlayTextureHeight))
         return false;
-    COverlayMask::TextureSize(width, height, maxSize, overlayTextureWidth, overlayTextureHeight);
-    glGenTextures(1, &overlayTexture);
     glState.SelectUnit(0);
     glBindTexture(GL_TEXTURE_2D, overlayTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
