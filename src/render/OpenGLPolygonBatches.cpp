@@ -87,16 +87,18 @@ bool COpenGLRenderer::MakeBatch(KeptBatch& batch, const CPolygon* polygons, int 
     CPolygonBatchLayout& layout = batch.layout;
     layout.Build(polygons, count, vertices, lightmaps, maxAtlasSide);
     batch.uploadsSeen.assign(layout.slots.size(), 0);
-    batch.firsts.assign(layout.runEntries.size(), 0);
-    batch.counts.assign(layout.runEntries.size(), 0);
-    batch.selectedPolygons.assign(layout.runEntries.size(), 0);
-    batch.selected.assign(layout.runs.size(), 0);
+    batch.firsts.assign(kBatchGroups * layout.runEntries.size(), 0);
+    batch.counts.assign(kBatchGroups * layout.runEntries.size(), 0);
+    batch.selectedPolygons.assign(kBatchGroups * layout.runEntries.size(), 0);
+    batch.selected.assign(kBatchGroups * layout.runs.size(), 0);
+    batch.lightmapCoords = layout.lightmapCoords;
+    batch.changedFirst = batch.changedEnd = 0;
     if (layout.runs.empty())
         return true;
 
     while (glGetError() != GL_NO_ERROR) {
     }
-    if (!PlaceCorners(batch, layout.corners))
+    if (!PlaceCorners(batch, layout))
         return false;
     layout.corners = std::vector<CPolygonBatchLayout::Corner>();
 
@@ -117,10 +119,11 @@ bool COpenGLRenderer::MakeBatch(KeptBatch& batch, const CPolygon* polygons, int 
     return glGetError() == GL_NO_ERROR;
 }
 
-bool COpenGLRenderer::PlaceCorners(KeptBatch& batch, const std::vector<CPolygonBatchLayout::Corner>& corners)
+bool COpenGLRenderer::PlaceCorners(KeptBatch& batch, const CPolygonBatchLayout& layout)
 {
     using Corner = CPolygonBatchLayout::Corner;
-    const int count = static_cast<int>(corners.size());
+    using LightmapCoord = CPolygonBatchLayout::LightmapCoord;
+    const int count = static_cast<int>(layout.corners.size());
     size_t a = 0;
     while (a < batchArenas.size() &&
            !(batchArenas[a].buffer != 0 && batchArenas[a].capacity - batchArenas[a].used >= count))
@@ -137,17 +140,22 @@ bool COpenGLRenderer::PlaceCorners(KeptBatch& batch, const std::vector<CPolygonB
         glState.BindArrayBuffer(arena.buffer);
         glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(arena.capacity) * sizeof(Corner), nullptr,
                         GL_STATIC_DRAW_ARB);
+        glGenBuffersARB(1, &arena.lightmapBuffer);
+        glState.BindArrayBuffer(arena.lightmapBuffer);
+        glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(arena.capacity) * sizeof(LightmapCoord),
+                        nullptr, GL_DYNAMIC_DRAW_ARB);
         if (glGetError() != GL_NO_ERROR) {
-            glState.BindArrayBuffer(0);
-            glDeleteBuffersARB(1, &arena.buffer);
-            arena = BatchArena();
+            DeleteArena(arena);
             return false;
         }
     }
     BatchArena& arena = batchArenas[a];
     glState.BindArrayBuffer(arena.buffer);
     glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLintptrARB>(arena.used) * sizeof(Corner),
-                       static_cast<GLsizeiptrARB>(count) * sizeof(Corner), corners.data());
+                       static_cast<GLsizeiptrARB>(count) * sizeof(Corner), layout.corners.data());
+    glState.BindArrayBuffer(arena.lightmapBuffer);
+    glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLintptrARB>(arena.used) * sizeof(LightmapCoord),
+                       static_cast<GLsizeiptrARB>(count) * sizeof(LightmapCoord), layout.lightmapCoords.data());
     batch.arena = static_cast<int>(a);
     batch.base = arena.used;
     arena.used += count;
@@ -172,13 +180,8 @@ void COpenGLRenderer::ReleaseBatch(KeptBatch& batch)
     if (batch.arena >= 0) {
         BatchArena& arena = batchArenas[static_cast<size_t>(batch.arena)];
         batch.arena = -1;
-        if (--arena.batches == 0) {
-            glState.BindArrayBuffer(0);
-            glDeleteBuffersARB(1, &arena.buffer);
-            arena = BatchArena();
-            // The pointers pointed into it.
-            glState.ForgetClientArrays();
-        }
+        if (--arena.batches == 0)
+            DeleteArena(arena);
     }
     if (batch.atlas != 0) {
         glDeleteTextures(1, &batch.atlas);
@@ -186,6 +189,17 @@ void COpenGLRenderer::ReleaseBatch(KeptBatch& batch)
         glState.Forget();
         batch.atlas = 0;
     }
+}
+
+void COpenGLRenderer::DeleteArena(BatchArena& arena)
+{
+    glState.BindArrayBuffer(0);
+    glDeleteBuffersARB(1, &arena.buffer);
+    if (arena.lightmapBuffer != 0)
+        glDeleteBuffersARB(1, &arena.lightmapBuffer);
+    arena = BatchArena();
+    // The pointers pointed into it.
+    glState.ForgetClientArrays();
 }
 
 void COpenGLRenderer::SweepBatches()
@@ -207,7 +221,8 @@ void COpenGLRenderer::ReleaseBatches()
     batchesMadeSinceSweep = 0;
 }
 
-bool COpenGLRenderer::SelectForBatch(const PolygonCall& call, KeptBatch& batch, int i, const CPolygon& polygon)
+bool COpenGLRenderer::SelectForBatch(const PolygonCall& call, KeptBatch& batch, int i, const CPolygon& polygon,
+                                     const CLightTile* tile)
 {
     const CPolygonBatchLayout::Entry& entry = batch.layout.entries[static_cast<size_t>(i)];
     if (entry.run < 0 || polygon.lightmapIndex < 0 || !polygon.enabled || polygon.texture != entry.texture || HasDecals(polygon, call.decalSets))
@@ -215,14 +230,37 @@ bool COpenGLRenderer::SelectForBatch(const PolygonCall& call, KeptBatch& batch, 
     CTexture* stored = call.lightmaps[polygon.lightmapIndex];
     if (stored != batch.layout.slots[static_cast<size_t>(entry.slot)].lightmap)
         return false;
+    if (tile && !TargetTexture(tile->target).renderTarget)
+        return false;
     PrepareDynamic(*stored);
     if (!stored->usable || !Prepare(polygon.texture))
         return false;
-    if (stored->dynamicUploads != batch.uploadsSeen[static_cast<size_t>(entry.slot)])
+    // The lightmap coordinates as the polygon drawn on its own sends them: into its tile,
+    // or (unlit) into the atlas.
+    const LightmapMapping mapping = tile ? TileMapping(*tile) : LightmapMapping();
+    for (int k = 0; k < entry.cornerCount; ++k) {
+        const int corner = entry.firstCorner + k;
+        CPolygonBatchLayout::LightmapCoord wanted = batch.layout.lightmapCoords[static_cast<size_t>(corner)];
+        if (tile)
+            wanted = {mapping.U(polygon.lightmapCoords[k].u), mapping.V(polygon.lightmapCoords[k].v)};
+        CPolygonBatchLayout::LightmapCoord& held = batch.lightmapCoords[static_cast<size_t>(corner)];
+        if (held.u == wanted.u && held.v == wanted.v)
+            continue;
+        held = wanted;
+        if (batch.changedFirst == batch.changedEnd) {
+            batch.changedFirst = corner;
+            batch.changedEnd = corner + 1;
+        } else {
+            batch.changedFirst = corner < batch.changedFirst ? corner : batch.changedFirst;
+            batch.changedEnd = corner + 1 > batch.changedEnd ? corner + 1 : batch.changedEnd;
+        }
+    }
+    if (!tile && stored->dynamicUploads != batch.uploadsSeen[static_cast<size_t>(entry.slot)])
         CopyToAtlas(batch, entry.slot);
+    const int group = tile ? kAtlasGroup + 1 + tile->target : kAtlasGroup;
     const CPolygonBatchLayout::Run& run = batch.layout.runs[static_cast<size_t>(entry.run)];
-    int& selected = batch.selected[static_cast<size_t>(entry.run)];
-    const size_t at = static_cast<size_t>(run.firstEntry + selected++);
+    int& selected = batch.selected[group * batch.layout.runs.size() + static_cast<size_t>(entry.run)];
+    const size_t at = group * batch.layout.runEntries.size() + static_cast<size_t>(run.firstEntry + selected++);
     batch.firsts[at] = batch.base + entry.firstCorner;
     batch.counts[at] = entry.cornerCount;
     batch.selectedPolygons[at] = i;
@@ -233,47 +271,75 @@ void COpenGLRenderer::DrawBatchRuns(const PolygonCall& call, KeptBatch& batch)
 {
     const CPolygonBatchLayout& layout = batch.layout;
     const size_t runCount = layout.runs.size();
-    size_t run = 0;
-    while (run < runCount && batch.selected[run] == 0)
-        ++run;
-    if (run == runCount)
+    size_t slot = 0;
+    while (slot < kBatchGroups * runCount && batch.selected[slot] == 0)
+        ++slot;
+    if (slot == kBatchGroups * runCount)
         return;
     using Corner = CPolygonBatchLayout::Corner;
-    const GLuint buffer = batchArenas[static_cast<size_t>(batch.arena)].buffer;
-    glState.BindArrayBuffer(buffer);
-    if (glState.RepointArrays(buffer)) {
+    using LightmapCoord = CPolygonBatchLayout::LightmapCoord;
+    const BatchArena& arena = batchArenas[static_cast<size_t>(batch.arena)];
+    if (batch.changedFirst != batch.changedEnd) {
+        glState.BindArrayBuffer(arena.lightmapBuffer);
+        glBufferSubDataARB(GL_ARRAY_BUFFER_ARB,
+                           static_cast<GLintptrARB>(batch.base + batch.changedFirst) * sizeof(LightmapCoord),
+                           static_cast<GLsizeiptrARB>(batch.changedEnd - batch.changedFirst) * sizeof(LightmapCoord),
+                           &batch.lightmapCoords[static_cast<size_t>(batch.changedFirst)]);
+        batch.changedFirst = batch.changedEnd = 0;
+    }
+    if (glState.RepointArrays(arena.buffer)) {
         constexpr GLsizei stride = sizeof(Corner);
+        glState.BindArrayBuffer(arena.buffer);
         glVertexPointer(3, GL_FLOAT, stride, Offset(offsetof(Corner, position)));
         glColorPointer(4, GL_UNSIGNED_BYTE, stride, Offset(offsetof(Corner, colour)));
         glState.SelectClientUnit(0);
         glTexCoordPointer(2, GL_FLOAT, stride, Offset(offsetof(Corner, texCoord)));
+        glState.BindArrayBuffer(arena.lightmapBuffer);
         glState.SelectClientUnit(1);
-        glTexCoordPointer(2, GL_FLOAT, stride, Offset(offsetof(Corner, lightmapCoord)));
+        glTexCoordPointer(2, GL_FLOAT, sizeof(LightmapCoord), Offset(0));
     }
     glState.EnableClientArray(GL_VERTEX_ARRAY, true);
     glState.EnableClientArray(GL_COLOR_ARRAY, true);
     glState.EnableTexCoordArray(0, true);
     glState.EnableTexCoordArray(1, true);
     int lastPolygon = -1;
-    for (; run < runCount; ++run) {
-        const int selected = batch.selected[run];
-        if (selected == 0)
-            continue;
+    int lastGroup = kAtlasGroup;
+    for (size_t run = 0; run < runCount; ++run) {
         const CPolygonBatchLayout::Run& r = layout.runs[run];
-        BindTextureAndLightmap(*r.texture, batch.atlas, GL_LINEAR);
-        if (call.opaqueUnblended)
-            glState.EnableBlend(!r.opaque);
-        ++drawCalls;
-        glMultiDrawArraysEXT(r.triangles ? GL_TRIANGLES : GL_POLYGON, &batch.firsts[r.firstEntry],
-                             &batch.counts[r.firstEntry], selected);
-        batch.selected[run] = 0;
-        lastPolygon = batch.selectedPolygons[static_cast<size_t>(r.firstEntry + selected - 1)];
+        for (int group = 0; group < kBatchGroups; ++group) {
+            int& selected = batch.selected[group * runCount + run];
+            if (selected == 0)
+                continue;
+            if (group == kAtlasGroup) {
+                BindTextureAndLightmap(*r.texture, batch.atlas, GL_LINEAR);
+            } else {
+                const CTexture& target = TargetTexture(group - kAtlasGroup - 1);
+                BindTextureAndLightmap(*r.texture, target.glTexture,
+                                       target.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+            }
+            if (call.opaqueUnblended)
+                glState.EnableBlend(!r.opaque);
+            const size_t first = group * layout.runEntries.size() + static_cast<size_t>(r.firstEntry);
+            ++drawCalls;
+            glMultiDrawArraysEXT(r.triangles ? GL_TRIANGLES : GL_POLYGON, &batch.firsts[first], &batch.counts[first],
+                                 selected);
+            lastPolygon = batch.selectedPolygons[first + static_cast<size_t>(selected - 1)];
+            lastGroup = group;
+            selected = 0;
+        }
     }
-    // The current values a polygon drawn on its own leaves: its last corner's.
+    // The current values a polygon drawn on its own leaves: its last corner's (its
+    // lightmap coordinates into its tile when lit, else its own).
     const CPolygon& polygon = batch.polygons[lastPolygon];
     const int k = polygon.cornerCount - 1;
     const CColor colour = polygon.hasColor ? polygon.GetColor() : call.vertices[polygon.vertexIndices[k]].color;
     glColor4ub(colour.r, colour.g, colour.b, polygon.alpha);
     TexCoord(0, polygon.texCoords[k].u, polygon.texCoords[k].v);
-    TexCoord(1, polygon.lightmapCoords[k].u, polygon.lightmapCoords[k].v);
+    if (lastGroup == kAtlasGroup) {
+        TexCoord(1, polygon.lightmapCoords[k].u, polygon.lightmapCoords[k].v);
+    } else {
+        const LightmapCoord& held =
+            batch.lightmapCoords[static_cast<size_t>(layout.entries[static_cast<size_t>(lastPolygon)].firstCorner + k)];
+        TexCoord(1, held.u, held.v);
+    }
 }

@@ -92,13 +92,14 @@ void COpenGLRenderer::DrawPolygonCall(const PolygonCall& call, const CPolygon* p
         }
         for (int i = first; i < end; ++i) {
             const CLightTile* tile = lightPass ? tiles[i - first] : nullptr;
-            if (!(batch && !tile && SelectForBatch(call, *batch, batchFirst + i, polygons[i])))
+            if (!(batch && SelectForBatch(call, *batch, batchFirst + i, polygons[i], tile)))
                 DrawPolygon(call, polygons[i], tile);
         }
+        // Drawn before the next filling of the light targets takes the place of tiles.
+        if (batch)
+            DrawBatchRuns(call, *batch);
         first = end;
     }
-    if (batch)
-        DrawBatchRuns(call, *batch);
     DisableUnit(1);
     DisableUnit(0);
     SelectUnit(0);
@@ -241,8 +242,7 @@ void COpenGLRenderer::EmitCorners(const PolygonCall& call, const CPolygon& polyg
         if (sendTexCoords)
             TexCoord(0, polygon.texCoords[i].u, polygon.texCoords[i].v);
         if (sendLightmapCoords)
-            TexCoord(lightmapUnit, polygon.lightmapCoords[i].u * mapping.scaleU + mapping.offsetU,
-                     polygon.lightmapCoords[i].v * mapping.scaleV + mapping.offsetV);
+            TexCoord(lightmapUnit, mapping.U(polygon.lightmapCoords[i].u), mapping.V(polygon.lightmapCoords[i].v));
         glVertex3f(vertex.position.x, vertex.position.y, vertex.position.z);
     }
     glEnd();

@@ -203,6 +203,8 @@ private:
         float scaleV = 1.0f;
         float offsetU = 0.0f;
         float offsetV = 0.0f;
+        float U(float u) const { return u * scaleU + offsetU; }
+        float V(float v) const { return v * scaleV + offsetV; }
     };
     // Polygons whose lit lightmaps one PrepareLightTiles call places.
     static constexpr int kLightBatch = kLightTilePolygons;
@@ -247,11 +249,14 @@ private:
     // that drawing one batch after another sets the array pointers once.
     struct BatchArena {
         GLuint buffer = 0;  // 0: free
+        // The corners' lightmap coordinates, at the same places: in the atlas, or in a
+        // light tile while the polygon is lit.
+        GLuint lightmapBuffer = 0;
         int capacity = 0;   // corners
         int used = 0;
         int batches = 0;    // holding corners here
     };
-    // Corners an arena holds at least (36 bytes each).
+    // Corners an arena holds at least (36 bytes each, in its two buffers).
     static constexpr int kArenaCorners = 1 << 16;
 
     // A polygon batch kept under a key: its layout, the corners in an arena's array
@@ -265,11 +270,19 @@ private:
         CPolygonBatchLayout layout;
         // Per slot: the lightmap's dynamicUploads that the atlas copy holds.
         std::vector<uint32_t> uploadsSeen;
-        // Per run entry: first corner, corner count and index of the selected polygons.
+        // The lightmap coordinates the arena's lightmap buffer holds for the batch's
+        // corners, and the corners changed since the last upload (first, end).
+        std::vector<CPolygonBatchLayout::LightmapCoord> lightmapCoords;
+        int changedFirst = 0;
+        int changedEnd = 0;
+        // Per group and run entry: first corner, corner count and index of the selected
+        // polygons. A group is the lightmap texture on unit 1 (kAtlasGroup or the light
+        // target after it); group g's entries start at g * runEntries.size().
         std::vector<GLint> firsts;
         std::vector<GLsizei> counts;
         std::vector<int> selectedPolygons;
-        // Per run: polygons selected by the call under way.
+        // Per group and run (group g at g * runs.size()): polygons selected by the call
+        // under way.
         std::vector<int> selected;
         int arena = -1;     // into batchArenas; -1 none
         int base = 0;       // the first corner's place in the arena
@@ -291,13 +304,20 @@ private:
     void ReleaseBatch(KeptBatch& batch);
     // Places corners in an arena with room (a new one when none has); false when GL
     // cannot make the buffer.
-    bool PlaceCorners(KeptBatch& batch, const std::vector<CPolygonBatchLayout::Corner>& corners);
+    bool PlaceCorners(KeptBatch& batch, const CPolygonBatchLayout& layout);
+    // Deletes an arena's buffers and frees its place.
+    void DeleteArena(BatchArena& arena);
     // Releases the batches whose owners dropped their keys.
     void SweepBatches();
     void ReleaseBatches();
-    // True when polygon i of call is drawn from batch (then selected for its run).
-    bool SelectForBatch(const PolygonCall& call, KeptBatch& batch, int i, const CPolygon& polygon);
-    // The selected polygons of every run; afterwards the current colour and coordinates
+    // The groups of a batch's draws: the atlas, then each light target.
+    static constexpr int kAtlasGroup = 0;
+    static constexpr int kBatchGroups = 3;
+    // True when polygon i of call, lit from tile (or null), is drawn from batch (then
+    // selected for its run and group, its lightmap coordinates set).
+    bool SelectForBatch(const PolygonCall& call, KeptBatch& batch, int i, const CPolygon& polygon,
+                        const CLightTile* tile);
+    // The selected polygons of every run, group by group; afterwards the current colour and coordinates
     // are those the last polygon's last corner leaves when drawn on its own.
     void DrawBatchRuns(const PolygonCall& call, KeptBatch& batch);
     // Copies slot's lightmap texels into the atlas.

@@ -22,6 +22,7 @@ void CPolygonBatchLayout::Build(const CPolygon* polygons, int count, const CVert
                                 CTexture* const* lightmaps, int maxAtlasSide)
 {
     corners.clear();
+    lightmapCoords.clear();
     entries.assign(count > 0 ? static_cast<size_t>(count) : 0, Entry());
     runs.clear();
     runEntries.clear();
@@ -170,8 +171,8 @@ void CPolygonBatchLayout::AddCorners(const CPolygon& polygon, const CVertex* ver
         corner.colour[3] = alpha;
         corner.texCoord[0] = polygon.texCoords[k].u;
         corner.texCoord[1] = polygon.texCoords[k].v;
-        corner.lightmapCoord[0] = polygon.lightmapCoords[k].u * scaleU + offsetU;
-        corner.lightmapCoord[1] = polygon.lightmapCoords[k].v * scaleV + offsetV;
         corners.push_back(corner);
+        lightmapCoords.push_back(
+            {polygon.lightmapCoords[k].u * scaleU + offsetU, polygon.lightmapCoords[k].v * scaleV + offsetV});
     }
 }

@@ -18,12 +18,16 @@ class CVertex;
 class CPolygonBatchLayout {
 public:
     // One corner as the arrays hold it: the colour of the polygon or of the vertex with
-    // the polygon's alpha, the texture coordinates, the lightmap coordinates in the atlas.
+    // the polygon's alpha, the texture coordinates. Its lightmap coordinates (in the atlas)
+    // are in lightmapCoords, apart, as they change while the polygon is lit from a tile.
     struct Corner {
         float position[3];
         uint8_t colour[4];
         float texCoord[2];
-        float lightmapCoord[2];
+    };
+    struct LightmapCoord {
+        float u;
+        float v;
     };
     struct Run {
         const CTexture* texture;
@@ -52,6 +56,7 @@ public:
                int maxAtlasSide);
 
     std::vector<Corner> corners;
+    std::vector<LightmapCoord> lightmapCoords;   // one a corner
     std::vector<Entry> entries;     // one a polygon
     std::vector<Run> runs;
     std::vector<int> runEntries;    // the polygons of each run, run after run

@@ -471,7 +471,8 @@ TEST(PolygonBatchStateTest, ArraysAreSetOnceAFrameAndEachTextureBoundOnce)
         const long long draws = gl.Renderer().drawCalls;
         const long long bufferBinds = gl.Renderer().glState.ArrayBufferBinds();
         row.Frame();
-        EXPECT_EQ(gl.Renderer().glState.ArrayBufferBinds() - bufferBinds, 1) << "frame " << f;
+        // The arena's corners and its lightmap coordinates, once each to point the arrays.
+        EXPECT_EQ(gl.Renderer().glState.ArrayBufferBinds() - bufferBinds, 2) << "frame " << f;
         // Vertex, colour and both units' coordinates.
         EXPECT_EQ(GlCallCounter::ClientArraySwitches() - switches, 4) << "frame " << f;
         EXPECT_EQ(GlCallCounter::ArrayPointers() - pointers, 4) << "frame " << f;
@@ -482,8 +483,8 @@ TEST(PolygonBatchStateTest, ArraysAreSetOnceAFrameAndEachTextureBoundOnce)
     EXPECT_EQ(row.Red(), 200);
 }
 
-// Batches one after another draw from one array buffer: a frame of two batches binds it
-// and points the arrays once.
+// Batches one after another draw from one arena: a frame of two batches binds its two
+// array buffers and points the arrays once.
 TEST(PolygonBatchStateTest, BatchesShareOneArrayBuffer)
 {
     CGlTestContext gl(32, 32);
@@ -496,7 +497,7 @@ TEST(PolygonBatchStateTest, BatchesShareOneArrayBuffer)
         const long long bufferBinds = gl.Renderer().glState.ArrayBufferBinds();
         row.Frame();
         row.Draw(&other);
-        EXPECT_EQ(gl.Renderer().glState.ArrayBufferBinds() - bufferBinds, 1) << "frame " << f;
+        EXPECT_EQ(gl.Renderer().glState.ArrayBufferBinds() - bufferBinds, 2) << "frame " << f;
         EXPECT_EQ(GlCallCounter::ArrayPointers() - pointers, 4) << "frame " << f;
     }
     EXPECT_EQ(row.Red(), 200);

@@ -28,6 +28,8 @@
 #include "portal/Frustum.h"
 #include "portal/PortalMap.h"
 #include "portal/Sector.h"
+#include "render/LightTargets.h"
+#include "texture/TextureTable.h"
 #include "texture/Texture.h"
 
 namespace {
@@ -113,6 +115,19 @@ public:
         return pixels;
     }
 
+    // The same frame with every sector's polygons drawn one by one, the sectors keeping
+    // their keys (and batches) for the next frames.
+    std::vector<uint8_t> DrawOneByOneKeepingBatches()
+    {
+        std::vector<std::shared_ptr<CPolygonBatchKey>> keys(static_cast<size_t>(m_map.sectorCount));
+        for (int s = 0; s < m_map.sectorCount; ++s)
+            keys[static_cast<size_t>(s)].swap(m_map.sectors[s].batchKey);
+        const std::vector<uint8_t> pixels = Draw();
+        for (int s = 0; s < m_map.sectorCount; ++s)
+            keys[static_cast<size_t>(s)].swap(m_map.sectors[s].batchKey);
+        return pixels;
+    }
+
     CPortalMap m_map;
     CObjectFrame m_camera;
 
@@ -178,6 +193,57 @@ INSTANTIATE_TEST_SUITE_P(Maps, BatchedFrameTest,
                                            FrameCase{"MirrorsLightsOff", Source::kMap2, false, true},
                                            FrameCase{"MirrorsLightsOn", Source::kMap2, true, true}),
                          [](const ::testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+
+// The grid lit by a light that moves from frame to frame, so that polygons gain, lose and
+// change tiles (in both light targets): each frame drawn from the kept batches is the
+// frame drawn one by one, and the lit polygons come from the batch (drawn one by one, the
+// frame sends far more corners through glBegin). With light targets of 64 x 64 texels a
+// frame takes several fillings of both targets.
+class BatchedLitFramesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BatchedLitFramesTest, LookAsDrawnOneByOneWhileTheLightMoves)
+{
+    const int targetSide = GetParam();
+    CGlTestContext gl(kWidth, kHeight);
+    CLightTargets& targets = gl.Renderer().lightTargets;
+    const CTexture& whole = g_textureTable.lightmapTarget;
+    targets.SetSize(targetSide > 0 ? targetSide : whole.width, targetSide > 0 ? targetSide : whole.height);
+    MapFrame frame(gl, Source::kGrid);
+    frame.SetLights(false);
+    frame.Draw();  // makes the batches
+    long long vertices = GlCallCounter::ImmediateVertices();
+    frame.Draw();
+    const long long unlitVertices = GlCallCounter::ImmediateVertices() - vertices;
+    frame.SetLights(true);
+    CLight& light = *frame.m_map.lights.First();
+    light.intensity = 1.0f;
+    std::vector<uint8_t> previous = frame.Draw();
+    for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        light.position = light.position.Add(frame.m_camera.axis2.Scale(2.5f)).Add(CVector(0.7f, 0.0f, 0.0f));
+        const std::vector<uint8_t> batched = frame.Draw();
+        // Again, its tiles kept: the light pass draws nothing, the polygons as before.
+        vertices = GlCallCounter::ImmediateVertices();
+        EXPECT_EQ(CountDifferentPixels(frame.Draw(), batched), 0);
+        const long long batchedVertices = GlCallCounter::ImmediateVertices() - vertices;
+        vertices = GlCallCounter::ImmediateVertices();
+        const std::vector<uint8_t> oneByOne = frame.DrawOneByOneKeepingBatches();
+        const long long oneByOneVertices = GlCallCounter::ImmediateVertices() - vertices;
+        ExpectSamePicture(batched, oneByOne);
+        EXPECT_EQ(batchedVertices, unlitVertices);
+        EXPECT_GT(oneByOneVertices, batchedVertices + 100);
+        // The light moved: the picture changed.
+        EXPECT_GT(CountDifferentPixels(batched, previous), 100);
+        previous = batched;
+    }
+    EXPECT_EQ(targets.TargetCount(), targetSide > 0 ? 2 : 1);
+    targets.SetSize(whole.width, whole.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, BatchedLitFramesTest, ::testing::Values(0, 64),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param > 0 ? std::string("SmallTargets") : std::string("WholeTarget");
+                         });
 
 // Two squares side by side filling most of the view, each with a lightmap of its own
 // (red, green) whose coordinates run from edge to edge: filtered at their edges, the
