@@ -290,8 +290,8 @@ private:
     };
 
     // The polygons of call, with the light pass for lights seen from lightFrame; with a
-    // batch, whose polygon batchFirst is polygons[0], those it can draw are selected and
-    // drawn from it at the end.
+    // batch, whose polygon batchFirst is polygons[0], those it can draw (lit or not) are
+    // selected and drawn from it after each filling of the light pass.
     void DrawPolygonCall(const PolygonCall& call, const CPolygon* polygons, int count, CLightList* lights,
                          const CObjectFrame* lightFrame, KeptBatch* batch = nullptr, int batchFirst = 0);
     // The batch kept under key for these polygons, made on first use; null without the
